@@ -1,0 +1,51 @@
+// The narrow interface between the screen model and what shows it: a backend
+// shows the grid (only the rows that changed since the last flush) and reads raw
+// key events. The terminal backend speaks to an xterm-compatible terminal; the
+// headless backend shows nothing and has no keyboard of its own.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "screen/keys.h"
+
+namespace tuvo {
+
+class Screen;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Shows the screen as it stands now.
+    virtual void flush(const Screen& screen) = 0;
+    // Reads one key: waits up to timeout_ms (negative: no limit, 0: only a key already typed).
+    virtual std::optional<Key> read_key(int timeout_ms) = 0;
+    // Whether keys can come from a user at all (headless: no).
+    virtual bool interactive() const = 0;
+    // The largest screen height this backend can show (25 or 43).
+    virtual int max_rows() const = 0;
+
+    // Hands the terminal to a child program and takes it back.
+    virtual void suspend() {}
+    virtual void resume(const Screen& screen) { flush(screen); }
+    // The terminal's size in rows and columns (for a child's pseudo-terminal).
+    virtual int terminal_rows() const { return 25; }
+
+    // Ends the display at program exit: the last screen is left where the user can see it.
+    virtual void finish(const Screen& screen) = 0;
+};
+
+struct BackendOptions {
+    bool headless = false;
+    // Headless: at exit print what was shown (scrolled lines, then the screen) to this stream.
+    bool print_transcript = false;
+};
+
+// The terminal backend (ncursesw on the controlling terminal); nullptr with a
+// message in error when the terminal cannot be used.
+std::unique_ptr<Backend> make_terminal_backend(std::string& error);
+std::unique_ptr<Backend> make_headless_backend(bool print_transcript);
+
+}  // namespace tuvo

@@ -1,0 +1,25 @@
+// Code page 437: the character set TUVO's screens are drawn in. Every byte
+// value maps to the Unicode character it shows on a PC display, the glyphs of
+// the control codes 01h-1Fh and 7Fh included.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tuvo::cp437 {
+
+// The Unicode character shown for a code page 437 byte.
+char32_t to_unicode(std::uint8_t byte);
+
+// The code page 437 byte that shows a Unicode character, if there is one.
+std::optional<std::uint8_t> from_unicode(char32_t ch);
+
+// A code page 437 text as UTF-8, every byte shown as its glyph.
+std::string to_utf8(std::string_view cp437_text);
+
+// One Unicode scalar encoded as UTF-8 (invalid scalars become U+FFFD).
+void append_utf8(std::string& out, char32_t ch);
+
+}  // namespace tuvo::cp437

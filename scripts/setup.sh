@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Sets TUVO up on a Debian 12 machine: installs the packages that are missing,
+# builds, and then either starts TUVO or runs the whole test suite.
+#
+#   scripts/setup.sh start [TUVO ARGUMENTS...]   build and start TUVO
+#   scripts/setup.sh test                        build and run every test (sanitizers on)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-start}
+[ $# -gt 0 ] && shift
+
+packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
+          libgtest-dev clang libclang-rt-14-dev clang-format tmux attr hyperfine vim-tiny)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=$(nproc)
+case "$mode" in
+start)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUVO_TESTS=OFF >/dev/null
+    cmake --build build -j "$jobs"
+    exec build/tuvo "$@"
+    ;;
+test)
+    clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON >/dev/null
+    cmake --build build-asan -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    if [ -f fuzz/CMakeLists.txt ]; then
+        CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_FUZZ=ON \
+            -DTUVO_TESTS=OFF >/dev/null
+        cmake --build build-fuzz -j "$jobs"
+        for target in build-fuzz/fuzz/fuzz_*; do
+            [ -x "$target" ] || continue
+            echo "fuzzing $(basename "$target") for 30 seconds"
+            "$target" -max_total_time=30 -max_len=200 -timeout=5 -print_final_stats=0 \
+                >"build-fuzz/$(basename "$target").log" 2>&1 \
+                || { tail -50 "build-fuzz/$(basename "$target").log"; exit 1; }
+        done
+    fi
+    ;;
+*)
+    echo "usage: scripts/setup.sh start|test" >&2
+    exit 2
+    ;;
+esac

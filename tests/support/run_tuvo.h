@@ -1,0 +1,54 @@
+// Runs the real tuvo binary through its test interface and collects what it
+// printed, its screen dump and its exit code. Also makes temporary directory
+// trees for the whole-program tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tuvo::test {
+
+struct RunResult {
+    int exit_code = -1;
+    std::string out;    // standard output
+    std::string err;    // standard error
+    std::string dump;   // the --dump text (rows of the last screen)
+    std::string attrs;  // the --dump-attrs text
+    // The dump as rows (trailing empty rows kept out).
+    std::vector<std::string> rows() const;
+};
+
+struct RunOptions {
+    std::vector<std::string> args;  // options and command tail after the program name
+    std::string keys;               // --keys script, unless empty
+    std::vector<std::string> env;   // NAME=VALUE added to a clean environment
+    std::filesystem::path cwd;      // working directory (default: the current one)
+    bool headless = true;
+    bool dump = true;
+    bool dump_attrs = false;
+    std::string program;  // default: the tuvo binary of this build
+    int timeout_seconds = 60;
+};
+
+RunResult run_tuvo(const RunOptions& options);
+
+// A fresh temporary directory, removed with its contents on destruction.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file (creating directories), returns its path.
+    std::filesystem::path write(const std::string& relative, const std::string& content) const;
+    std::string read(const std::string& relative) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+}  // namespace tuvo::test
