@@ -30,8 +30,10 @@ class Backend {
     // Hands the terminal to a child program and takes it back.
     virtual void suspend() {}
     virtual void resume(const Screen& screen) { flush(screen); }
-    // The terminal's size in rows and columns (for a child's pseudo-terminal).
+    // The terminal's size in rows (for a child's pseudo-terminal).
     virtual int terminal_rows() const { return 25; }
+    // The descriptor the user's keys arrive on, read raw while a child program runs (-1: none).
+    virtual int input_fd() const { return -1; }
 
     // Ends the display at program exit: the last screen is left where the user can see it.
     virtual void finish(const Screen& screen) = 0;
