@@ -1,0 +1,62 @@
+// Splitting input lines and classifying their pieces.
+#include "command/line_split.h"
+
+#include <cctype>
+
+namespace tuvo {
+namespace {
+
+// The characters that end a piece's first word; a piece that starts with one of
+// them, or whose first word ends in one other than the blank, is a TUVO command.
+constexpr std::string_view kWordEnds = " ./*?=";
+
+bool ends_first_word(char c) {
+    return kWordEnds.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view trim_right(std::string_view text) {
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
+    while (scan < line.size() && line[scan] == ' ')
+        ++scan;
+    std::size_t start = scan;
+    char quote = 0;
+    for (; scan < line.size(); ++scan) {
+        char c = line[scan];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == separator) {
+            break;
+        }
+    }
+    std::string piece(line.substr(start, scan - start));
+    if (scan < line.size()) ++scan;  // past the separator
+    return piece;
+}
+
+PieceKind classify_piece(std::string_view piece) {
+    auto is_cls = [&] {
+        if (piece.size() < 3) return false;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (std::toupper(static_cast<unsigned char>(piece[i])) != "CLS"[i]) return false;
+        }
+        return piece.size() == 3 || piece[3] == ' ';
+    };
+    if (piece.empty()) return PieceKind::TuvoCommand;
+    if (ends_first_word(piece.front())) return PieceKind::TuvoCommand;
+    std::size_t end = 0;
+    while (end < piece.size() && !ends_first_word(piece[end]))
+        ++end;
+    if (end < piece.size() && piece[end] != ' ') return PieceKind::TuvoCommand;
+    return is_cls() ? PieceKind::ClearScreen : PieceKind::DosCommand;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,24 @@
+// Taking an input line apart: splitting it into pieces at the command
+// separator (quotes respected) and telling what kind of piece each one is.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tuvo {
+
+// The next piece of line from scan up to the separator (or the end), leading
+// blanks skipped; scan moves past the separator. A separator inside double or
+// single quotes does not split.
+std::string take_piece(std::string_view line, std::size_t& scan, char separator);
+
+enum class PieceKind { TuvoCommand, DosCommand, ClearScreen };
+
+// Whether a piece is a TUVO command, a shell command, or CLS.
+PieceKind classify_piece(std::string_view piece);
+
+// The text with its trailing blanks removed.
+std::string_view trim_right(std::string_view text);
+
+}  // namespace tuvo

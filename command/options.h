@@ -1,0 +1,32 @@
+// The options of the tuvo program: the test interface (headless running, key
+// scripts, screen dumps), drive mappings, the printer, the start-up screen height
+// and the DOS command tail that follows the options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tuvo {
+
+struct ProgramOptions {
+    bool headless = false;
+    std::optional<std::string> keys;       // --keys TEXT
+    std::optional<std::string> keys_file;  // --keys-file FILE
+    std::optional<std::string> dump;       // --dump FILE ("-" standard output)
+    std::optional<std::string> dump_attrs;
+    std::optional<std::string> key_log;  // --key-log FILE: the name of every key read
+    std::vector<std::string> drives;     // --drive L=DIR[:LABEL], in order
+    std::optional<std::string> printer;
+    int rows = 25;
+    std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
+};
+
+// Reads the program's arguments (without the program name); false with a message in error.
+bool parse_program_options(const std::vector<std::string>& args, ProgramOptions& options,
+                           std::string& error);
+
+// The usage text shown for a bad option.
+const char* program_usage();
+
+}  // namespace tuvo

@@ -1,0 +1,31 @@
+// Allocation of the program state and the command history's bookkeeping.
+#include "command/program_state.h"
+
+#include <algorithm>
+
+namespace tuvo {
+
+void CommandHistory::record(const std::string& line, HistoryMark mark) {
+    switch (mark) {
+        case HistoryMark::DoNotRecord:
+            return;
+        case HistoryMark::ReplaceNewest:
+            entries[0] = line;
+            return;
+        case HistoryMark::Record:
+            std::move_backward(entries.begin(), entries.end() - 1, entries.end());
+            entries[0] = line;
+            return;
+    }
+}
+
+ProgramState::ProgramState(std::unique_ptr<Backend> backend_in, int rows)
+    : backend(std::move(backend_in)),
+      screen(rows),
+      keyboard(*backend, screen),
+      copy_buffer(kCopyBufferSize),
+      text_buffer(kTextBufferSize) {
+    settings.screen_rows = rows;
+}
+
+}  // namespace tuvo

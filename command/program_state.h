@@ -1,0 +1,72 @@
+// The one program-state object: it owns every table of every subsystem,
+// allocated once at start-up, and is passed to the code that needs it. Nothing
+// else in TUVO holds mutable state across commands.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/command_file.h"
+#include "screen/backend.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "system/settings.h"
+
+namespace tuvo {
+
+// What the main loop does with a line it runs, as the line reader marked it.
+enum class HistoryMark { Record, ReplaceNewest, DoNotRecord };
+
+// The named points at which other parts of the program resume the main loop.
+enum class LoopStep { NextPiece, ReadNextLine, RunInputLine, SplitInputLine, End };
+
+struct CommandHistory {
+    static constexpr std::size_t kEntries = 10;
+    std::array<std::string, kEntries> entries;  // entry 0 is the newest
+
+    // Records a line as the history mark says.
+    void record(const std::string& line, HistoryMark mark);
+};
+
+struct MainLoopState {
+    static constexpr std::size_t kLineCapacity = 77;
+
+    std::string input_line;
+    std::size_t scan = 0;  // where the next piece of the input line starts
+    std::string current_command;
+    bool one_shot = false;
+    HistoryMark history_mark = HistoryMark::Record;
+    LoopStep resume = LoopStep::ReadNextLine;
+    char saved_drive = 'C';
+    std::string saved_directory = "\\";
+    bool directory_prompt = false;  // $P in PROMPT
+    bool two_line_prompt = false;   // $_ after $P
+    bool prompt_line_pending = false;
+    bool network_offered = false;
+    std::string drive_list;
+};
+
+// Everything TUVO keeps while it runs.
+struct ProgramState {
+    static constexpr std::size_t kCopyBufferSize = 61440;
+    static constexpr std::size_t kTextBufferSize = 4096;
+
+    ProgramState(std::unique_ptr<Backend> backend_in, int rows);
+    ProgramState(const ProgramState&) = delete;
+    ProgramState& operator=(const ProgramState&) = delete;
+
+    std::unique_ptr<Backend> backend;
+    Screen screen;
+    Keyboard keyboard;
+    Settings settings;
+    CommandHistory history;
+    MainLoopState loop;
+    std::unique_ptr<CommandFile> command_file;  // the command file being read, if any
+    std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
+    std::vector<unsigned char> text_buffer;     // the output buffer of line copies
+};
+
+}  // namespace tuvo

@@ -1,0 +1,31 @@
+// The prompt's form and text.
+#include "command/prompt.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tuvo {
+
+PromptForm prompt_form(std::string_view prompt_variable) {
+    std::string upper(prompt_variable);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    PromptForm form;
+    std::size_t p = upper.find("$P");
+    if (p == std::string::npos) return form;
+    form.directory = true;
+    form.two_line = upper.find("$_", p) != std::string::npos;
+    return form;
+}
+
+std::string prompt_text(PromptForm form, char drive, std::string_view directory) {
+    std::string text(1, drive);
+    if (form.directory) {
+        text += ':';
+        text += directory;
+    }
+    text += '}';
+    return text;
+}
+
+}  // namespace tuvo
