@@ -22,4 +22,8 @@ std::string to_utf8(std::string_view cp437_text);
 // One Unicode scalar encoded as UTF-8 (invalid scalars become U+FFFD).
 void append_utf8(std::string& out, char32_t ch);
 
+// Decodes the UTF-8 scalar that starts at pos and moves pos past it; nullopt
+// (pos unchanged) for a malformed or truncated sequence.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos);
+
 }  // namespace tuvo::cp437

@@ -6,9 +6,15 @@
 // blocks, type-ahead and Ctrl+S checks) sees only script keys written {~Name}.
 // When the script is used up and a waiting read finds no key source, the program
 // ends as at Alt+F10: ScriptEnded is thrown and caught by the program's entry.
+//
+// Keys typed while output runs (look_ahead) wait in the type-ahead for the next
+// waiting read or field entry; the checks between units of work do not take them,
+// except a Ctrl+C at their front, which still stops the work.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,8 +33,12 @@ struct ScriptKey {
     bool eager = false;  // written {~Name}: also goes to a non-waiting read
 };
 
-// Parses a key script: characters stand for themselves, {Name} is a key, {{ a "{".
-// Returns false with a message in error for an unknown key name.
+// Parses a key script (UTF-8): characters stand for the code page 437 characters
+// they show, {Name} is a key (see key_from_name), {~Name} or {~x} an eager key, {{
+// a "{". Line breaks are left out, so that a key file may end with one or be split
+// into lines; other control characters stand for their own code. Returns false with
+// a message in error for an unknown name, a character code page 437 lacks, a "{"
+// without its "}", or text that is not UTF-8; keys is then left as it was.
 bool parse_key_script(std::string_view text, std::vector<ScriptKey>& keys, std::string& error);
 
 struct ScriptEnded : std::runtime_error {
@@ -37,26 +47,35 @@ struct ScriptEnded : std::runtime_error {
 
 class Keyboard {
   public:
+    // Reads the backend's keys; a waiting read first shows the screen on it.
     Keyboard(Backend& backend, const Screen& screen);
 
     // Installs the key script; with a script, its end ends the program.
     void set_script(std::vector<ScriptKey> keys);
+    // Whether a key script was installed.
     bool scripted() const { return scripted_; }
+    // Writes the name of every key read from the script or the backend, one a line
+    // (nullptr: no log).
+    void set_key_log(std::ostream* log) { log_ = log; }
 
-    // A waiting read: shows the screen, then waits for the next key.
+    // A waiting read: shows the screen, then waits for the next key. Throws ScriptEnded
+    // when a script is used up or the backend has no keyboard.
     Key wait();
-    // A waiting read that gives up after timeout_ms when no key comes (the prompt's idle poll).
+    // A waiting read that gives up after timeout_ms when no key comes (the prompt's idle
+    // poll); throws ScriptEnded as wait() does.
     std::optional<Key> wait_for(int timeout_ms);
-    // A non-waiting read: a key already typed, if any.
+    // A non-waiting read: a type-ahead key, an eager script key, or a key already typed.
     std::optional<Key> poll();
-    // The check between units of long work: Ctrl+S waits for the next key, which is
-    // taken instead; true when the key read is Ctrl+C; any other key is dropped.
+    // The check between units of long work: reads a key without waiting; Ctrl+S waits
+    // for the next key, which is taken instead; true when the key is Ctrl+C; any other
+    // key is dropped.
     bool break_requested();
-    // After output: a typed key becomes type-ahead; Ctrl+S pauses until the next key.
+    // After output: a typed key becomes type-ahead; Ctrl+S pauses until the next key,
+    // which is discarded.
     void look_ahead();
     // Puts a key back in front of the type-ahead.
     void push_front(Key key);
-    // Script keys written {~Name} waiting to be sent to a running child program.
+    // The next script key when it is written {~Name}: keys for a running child program.
     std::optional<Key> take_eager();
     // Whether the script still holds keys (a child program is then not left waiting).
     bool script_pending() const { return !script_.empty(); }
@@ -66,6 +85,9 @@ class Keyboard {
 
   private:
     Key remember(Key key);
+    Key logged(Key key);
+    std::optional<Key> read_waiting(int timeout_ms);
+    std::optional<Key> read_not_waiting();
 
     Backend& backend_;
     const Screen& screen_;
@@ -73,6 +95,7 @@ class Keyboard {
     std::deque<Key> typeahead_;
     bool scripted_ = false;
     std::uint8_t last_scan_ = 0;
+    std::ostream* log_ = nullptr;
 };
 
 }  // namespace tuvo

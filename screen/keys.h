@@ -13,9 +13,13 @@ struct Key {
     bool extended = false;
     std::uint8_t code = 0;  // the character, or the scan code of an extended key
 
+    // The key of a character.
     static constexpr Key character(std::uint8_t c) { return Key{false, c}; }
+    // The extended key of a scan code.
     static constexpr Key ext(std::uint8_t scan_code) { return Key{true, scan_code}; }
+    // Whether this is the character c.
     constexpr bool is(std::uint8_t c) const { return !extended && code == c; }
+    // Whether this is the extended key of a scan code.
     constexpr bool is_ext(std::uint8_t scan_code) const { return extended && code == scan_code; }
 
     friend constexpr bool operator==(const Key&, const Key&) = default;
@@ -44,9 +48,11 @@ inline constexpr std::uint8_t kCtrlRight = 116;
 inline constexpr std::uint8_t kCtrlEnd = 117;
 inline constexpr std::uint8_t kCtrlHome = 119;
 
+// The scan code of Fn (1-10).
 constexpr std::uint8_t function_key(int n) {
     return static_cast<std::uint8_t>(kF1 + n - 1);
 }
+// The scan code of Ctrl+Fn (1-10).
 constexpr std::uint8_t ctrl_function_key(int n) {
     return static_cast<std::uint8_t>(kCtrlF1 + n - 1);
 }
@@ -66,10 +72,12 @@ inline constexpr std::uint8_t kEsc = 27;
 inline constexpr std::uint8_t kCtrlBackspace = 127;
 }  // namespace ascii
 
-// The name of a key as the key script writes it ("Enter", "Ctrl+F5", "x").
+// The name of a key as the key script writes it ("Enter", "Ctrl+F5", "x"); a
+// character is its glyph in UTF-8, a key without a name "Char28" or "Scan45".
 std::string key_name(Key key);
 
-// The key a script name stands for ("Ctrl+F5", "PgDn", "Ctrl+A"), if any.
+// The key a script name stands for ("Ctrl+F5", "PgDn", "Ctrl+A", one character,
+// "Char28", "Scan45"), if any; names of keys ignore case, single characters do not.
 std::optional<Key> key_from_name(std::string_view name);
 
 }  // namespace tuvo

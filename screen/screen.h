@@ -41,7 +41,7 @@ struct BoxStyle {
     std::array<std::uint8_t, 6> chars;
 };
 
-// The seven box-character styles, numbered from 1.
+// The seven box-character styles, numbered from 1 (a number outside 1-7 gives style 6).
 const BoxStyle& box_style(int style);
 
 class Screen {
@@ -51,25 +51,35 @@ class Screen {
     static constexpr int kSaveAreas = 4;
     static constexpr std::size_t kScrollbackLimit = 100000;
 
+    // A blank screen of 25 or 43 rows, the full screen its window.
     explicit Screen(int rows = 25);
 
     // --- geometry -----------------------------------------------------------
+    // The screen height: 25 or 43.
     int rows() const { return rows_; }
     // Switches between 25 and 43 rows; the window becomes the full screen.
     void set_rows(int rows);
-    const Cell& cell(int col, int row) const;  // screen coordinates from 1
-    Cell& cell_at(int col, int row);           // for backends that write cells (the shell's output)
+    // A cell of the display, in screen coordinates from 1.
+    const Cell& cell(int col, int row) const;
+    // A cell of the display to write, for backends that write cells (a child's output).
+    Cell& cell_at(int col, int row);
 
     // --- windows and cursor -------------------------------------------------
+    // The window, cursor, attribute and fill in force.
     const WindowState& state() const { return state_; }
-    // Opens a window of width x height with its origin at the cursor, clamped to the screen.
+    // Opens a window of width x height with its origin at the cursor, clamped to the
+    // screen (0 counts as 1); the cursor goes to the new window's (1, 1).
     void open_window(int width, int height);
     // Puts the cursor at (col, row) of the current window and opens a window there.
     void open_window_at(int col, int row, int width, int height);
+    // Makes the whole screen the window (80 x rows), cursor at (1, 1).
     void full_window();
-    void move_to(int col, int row);  // relative to the window, clamped
+    // Moves the cursor to (col, row) of the window, clamped to the window.
+    void move_to(int col, int row);
+    // The cursor, relative to the window.
     int col() const { return state_.col; }
     int row() const { return state_.row; }
+    // The size of the window (several screens find their last rows from the height).
     int window_height() const { return state_.height; }
     int window_width() const { return state_.width; }
 
@@ -79,56 +89,99 @@ class Screen {
     void write(std::string_view text);
     // Writes every byte as its glyph, control codes included.
     void write_raw(std::string_view text);
-    // Writes one Unicode character at the cursor (output of child programs).
+    // Writes one Unicode character at the cursor (output of child programs); the
+    // control codes act as in write().
     void write_char32(char32_t ch);
-    // A text variable: its characters, then blanks to its capacity unless trimmed.
+    // A text variable of a fixed capacity: its first capacity characters, then blanks
+    // to the capacity; in trimmed mode its trailing blanks are left out and nothing is added.
     void write_item(std::string_view value, std::size_t capacity);
-    void newline();  // carriage return and line feed
+    // Carriage return and line feed.
+    void newline();
+    // Cursor to column 1.
     void carriage_return();
+    // Cursor one row down; on the window's last row the window scrolls up one row.
     void line_feed();
-    void bell();
+    // Counts a bell; the backend that shows the screen sounds it.
+    void bell() { ++bells_; }
+    // Bells rung so far.
+    std::uint64_t bells() const { return bells_; }
+    // Trimmed mode: items show without trailing blanks; field entries end when full.
     void set_trimmed(bool on) { trimmed_ = on; }
+    // Whether trimmed mode is on.
     bool trimmed() const { return trimmed_; }
+    // Vertical mode: the cursor moves down after each character instead of right.
     void set_vertical(bool on) { vertical_ = on; }
+    // Whether vertical mode is on.
+    bool vertical() const { return vertical_; }
 
     // --- specials ---------------------------------------------------------------
+    // The clear operations write the fill cell; with fill character 0 they only recolour.
+    // The shifting operations bring in the fill cell too, a blank when the fill character is 0.
+    // From the cursor to the window's right edge.
     void clear_to_eol();
+    // From the cursor to the end of its row, then every row below it in the window.
     void clear_to_end_of_window();
+    // The whole window; the cursor goes to (1, 1).
     void clear_window();
+    // Rows from the cursor row down move one down (the last is lost); the cursor row is filled.
     void insert_line();
+    // Rows below the cursor row move one up; the window's bottom row is filled.
     void delete_line();
+    // The rest of the row moves one right (its last cell is lost); the cursor cell is filled.
     void insert_blank();
+    // The rest of the row moves one left; the fill cell enters at the window's right edge.
     void delete_char();
+    // Reverse video: the last colour pair with foreground and background exchanged.
     void set_reverse(bool on);
+    // Bright: attribute bit 3.
     void set_bright(bool on);
+    // Blink: attribute bit 7.
     void set_blink(bool on);
+    // Sets the colour pair: replaces attribute bits 0-6 (reverse and bright end), keeps blink.
     void set_colour(int fg, int bg);
-    void set_fill_char(std::uint8_t ch);  // 0: recolour only
-    void set_monochrome(bool on) { monochrome_ = on; }
+    // The character the clear operations write; 0: recolour only.
+    void set_fill_char(std::uint8_t ch);
+    // A monochrome display ignores colour requests: the pair stays 7 on 0.
+    void set_monochrome(bool on);
+    // Whether the display is monochrome.
+    bool monochrome() const { return monochrome_; }
+    // The attribute byte that output is written in.
     std::uint8_t attribute() const;
 
     // --- frames -----------------------------------------------------------------
     // Draws a box from a descriptor (column, row, height, width, style, keep
-    // interior, keep window, reverse); short descriptors read missing fields as 0.
+    // interior, keep window, reverse); short descriptors read missing fields as 0
+    // or off, a style of 00 or above 7 reuses the style drawn last.
     void draw_box(std::string_view descriptor);
     // Draws a line from a descriptor (column, row, length, style, orientation, reverse).
     void draw_line(std::string_view descriptor);
 
-    // --- save areas (numbered 1 to 4) -------------------------------------------
+    // --- save areas (numbered 1 to 4; other numbers are ignored) ------------------
+    // Copies the display and the window state (window, cursor, attribute, fill) into an area.
     void save(int area);
+    // Puts an area's cells on the display and its window state back in force.
     void restore(int area);
-    // Directs output into a save area's copy of the screen, until direct_to_display().
+    // Directs output into a save area's copy of the screen, until direct_to_display();
+    // the hardware cursor does not follow output meanwhile.
     void direct_to(int area);
+    // Output goes to the display again.
     void direct_to_display();
+    // The area output goes to; 0: the display.
+    int directed_area() const { return directed_area_; }
 
     // --- cursor tracking ----------------------------------------------------------
+    // With tracking off output leaves the hardware cursor alone; turning it on moves
+    // the hardware cursor to the layer's cursor.
     void set_tracking(bool on);
+    // Whether the hardware cursor follows output.
     bool tracking() const { return tracking_; }
-    int hardware_col() const { return hw_col_; }  // screen coordinates of the shown cursor
+    // The shown cursor, in screen coordinates.
+    int hardware_col() const { return hw_col_; }
     int hardware_row() const { return hw_row_; }
 
     // --- whole-screen views -------------------------------------------------------
-    // Rows scrolled off the top of the full screen, oldest first, as UTF-8 without trailing blanks.
+    // Rows scrolled off the top of the screen (by a full-width window at row 1), oldest
+    // first, as UTF-8 without trailing blanks; the oldest go beyond kScrollbackLimit.
     const std::deque<std::string>& scrolled_off() const { return scrolled_off_; }
     // Every row as UTF-8 text, trailing blanks removed, one line per row.
     std::string dump_text() const;
@@ -144,14 +197,18 @@ class Screen {
     struct SaveArea {
         Grid cells{};
         WindowState state;
-        bool trimmed = false;
     };
 
     Grid& target();
+    Cell& target_cell(int screen_col, int screen_row);
+    void write_byte(std::uint8_t byte, bool raw);
     void put_glyph(char32_t ch);
+    void backspace();
     void scroll_window_up();
-    Cell fill_cell() const;
-    void sync_hardware_cursor();
+    void fill_cells(int screen_row, int first_col, int last_col);
+    Cell shift_fill() const;
+    void select_style(int style);
+    void settle();
     void clamp_cursor();
 
     int rows_;
@@ -168,6 +225,7 @@ class Screen {
     int current_style_ = 6;
     std::deque<std::string> scrolled_off_;
     std::uint64_t generation_ = 0;
+    std::uint64_t bells_ = 0;
 };
 
 }  // namespace tuvo

@@ -1,0 +1,174 @@
+// The keyboard layer: type-ahead, the key script of the test interface and the
+// backend's keys behind one reader with waiting and non-waiting reads, the
+// interrupt check between units of work and the pause of Ctrl+S.
+#include "screen/keyboard.h"
+
+#include <ostream>
+
+#include "screen/cp437.h"
+
+namespace tuvo {
+
+bool parse_key_script(std::string_view text, std::vector<ScriptKey>& keys, std::string& error) {
+    std::vector<ScriptKey> parsed;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == '{') {
+            if (pos + 1 < text.size() && text[pos + 1] == '{') {
+                parsed.push_back({Key::character('{'), false});
+                pos += 2;
+                continue;
+            }
+            const auto close = text.find('}', pos + 2);
+            if (close == std::string_view::npos) {
+                error = "key script: \"{\" without \"}\" at character " + std::to_string(pos + 1);
+                return false;
+            }
+            std::string_view name = text.substr(pos + 1, close - pos - 1);
+            const bool eager = name.size() > 1 && name.front() == '~';
+            if (eager) name.remove_prefix(1);
+            const auto key = key_from_name(name);
+            if (!key) {
+                error = "key script: unknown key {" +
+                        std::string(text.substr(pos + 1, close - pos - 1)) + "}";
+                return false;
+            }
+            parsed.push_back({*key, eager});
+            pos = close + 1;
+            continue;
+        }
+        const std::size_t start = pos;
+        const auto scalar = cp437::next_utf8(text, pos);
+        if (!scalar) {
+            error = "key script: not UTF-8 text at byte " + std::to_string(start + 1);
+            return false;
+        }
+        if (*scalar == U'\n' || *scalar == U'\r') continue;
+        if (*scalar < 0x20 || *scalar == 0x7F) {
+            parsed.push_back({Key::character(static_cast<std::uint8_t>(*scalar)), false});
+            continue;
+        }
+        const auto byte = cp437::from_unicode(*scalar);
+        if (!byte) {
+            error = "key script: \"" + std::string(text.substr(start, pos - start)) +
+                    "\" is not a code page 437 character";
+            return false;
+        }
+        parsed.push_back({Key::character(*byte), false});
+    }
+    keys.insert(keys.end(), parsed.begin(), parsed.end());
+    return true;
+}
+
+Keyboard::Keyboard(Backend& backend, const Screen& screen) : backend_(backend), screen_(screen) {}
+
+void Keyboard::set_script(std::vector<ScriptKey> keys) {
+    script_.assign(keys.begin(), keys.end());
+    scripted_ = true;
+}
+
+Key Keyboard::remember(Key key) {
+    if (key.extended) last_scan_ = key.code;
+    return key;
+}
+
+Key Keyboard::logged(Key key) {
+    if (log_ != nullptr) *log_ << key_name(key) << '\n' << std::flush;
+    return key;
+}
+
+// The next key that a waiting read may take, apart from the type-ahead.
+std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
+    backend_.flush(screen_);
+    if (!script_.empty()) {
+        const Key key = script_.front().key;
+        script_.pop_front();
+        return logged(key);
+    }
+    if (scripted_ || !backend_.interactive()) throw ScriptEnded();
+    const auto key = backend_.read_key(timeout_ms);
+    // A keyboard that ends while waiting without limit ends the program as the script does.
+    if (!key && timeout_ms < 0) throw ScriptEnded();
+    if (key) logged(*key);
+    return key;
+}
+
+// A key that is already there for a read that does not wait, apart from the type-ahead.
+std::optional<Key> Keyboard::read_not_waiting() {
+    if (!script_.empty()) {
+        if (!script_.front().eager) return std::nullopt;
+        const Key key = script_.front().key;
+        script_.pop_front();
+        return logged(key);
+    }
+    if (!backend_.interactive()) return std::nullopt;
+    const auto key = backend_.read_key(0);
+    if (key) logged(*key);
+    return key;
+}
+
+Key Keyboard::wait() {
+    if (!typeahead_.empty()) {
+        const Key key = typeahead_.front();
+        typeahead_.pop_front();
+        return remember(key);
+    }
+    return remember(*read_waiting(-1));
+}
+
+std::optional<Key> Keyboard::wait_for(int timeout_ms) {
+    if (!typeahead_.empty()) {
+        const Key key = typeahead_.front();
+        typeahead_.pop_front();
+        return remember(key);
+    }
+    const auto key = read_waiting(timeout_ms);
+    if (key) remember(*key);
+    return key;
+}
+
+std::optional<Key> Keyboard::poll() {
+    if (!typeahead_.empty()) {
+        const Key key = typeahead_.front();
+        typeahead_.pop_front();
+        return remember(key);
+    }
+    const auto key = read_not_waiting();
+    if (key) remember(*key);
+    return key;
+}
+
+bool Keyboard::break_requested() {
+    // A Ctrl+C that output's look-ahead put into the type-ahead still stops the work.
+    if (!typeahead_.empty() && typeahead_.front().is(ascii::kCtrlC)) {
+        typeahead_.pop_front();
+        return true;
+    }
+    auto key = read_not_waiting();
+    if (!key) return false;
+    if (key->is(ascii::kCtrlS)) key = read_waiting(-1);
+    return key->is(ascii::kCtrlC);
+}
+
+void Keyboard::look_ahead() {
+    const auto key = read_not_waiting();
+    if (!key) return;
+    if (key->is(ascii::kCtrlS)) {
+        read_waiting(-1);
+        return;
+    }
+    typeahead_.push_back(*key);
+}
+
+void Keyboard::push_front(Key key) {
+    typeahead_.push_front(key);
+}
+
+std::optional<Key> Keyboard::take_eager() {
+    if (script_.empty() || !script_.front().eager) return std::nullopt;
+    const Key key = script_.front().key;
+    script_.pop_front();
+    return logged(key);
+}
+
+}  // namespace tuvo
