@@ -20,20 +20,30 @@ class Backend {
 
     // Shows the screen as it stands now.
     virtual void flush(const Screen& screen) = 0;
-    // Reads one key: waits up to timeout_ms (negative: no limit, 0: only a key already typed).
+    // Reads one key: waits up to timeout_ms (negative: no limit, 0: only a key already
+    // typed). Nothing from a wait without limit: the keyboard is gone (the terminal closed).
     virtual std::optional<Key> read_key(int timeout_ms) = 0;
     // Whether keys can come from a user at all (headless: no).
     virtual bool interactive() const = 0;
     // The largest screen height this backend can show (25 or 43).
     virtual int max_rows() const = 0;
 
-    // Hands the terminal to a child program and takes it back.
+    // Hands the terminal to a child program that runs in a pseudo-terminal of its
+    // own (TUVO draws its output): the terminal stays on TUVO's screen and in raw
+    // mode, so that every key the user types can be passed on from input_fd().
     virtual void suspend() {}
+    // Takes the terminal back after a child program and shows the screen.
     virtual void resume(const Screen& screen) { flush(screen); }
     // The terminal's size in rows (for a child's pseudo-terminal).
     virtual int terminal_rows() const { return 25; }
     // The descriptor the user's keys arrive on, read raw while a child program runs (-1: none).
     virtual int input_fd() const { return -1; }
+    // The user's Ctrl-Break state: whether the terminal generated signals from
+    // Ctrl+C when TUVO started (a child's pseudo-terminal gets the same).
+    virtual bool break_checking() const { return true; }
+    // Before this program replaces itself with another that takes the terminal
+    // over (the overlay): puts the user's terminal mode back, stays on the screen.
+    virtual void hand_over() {}
 
     // Ends the display at program exit: the last screen is left where the user can see it.
     virtual void finish(const Screen& screen) = 0;

@@ -1,0 +1,481 @@
+// The key decoder: a small state machine over the terminal's bytes, and the
+// tables that say which sequence is which key and which BIOS scan code each key
+// gives with each modifier.
+#include "screen/key_parser.h"
+
+#include <algorithm>
+#include <array>
+
+#include "screen/cp437.h"
+
+namespace tuvo {
+namespace {
+
+// Modifier bits as xterm encodes them: the parameter m is 1 + these bits.
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;
+
+// The keys that have scan codes of their own.
+// clang-format off
+enum class Named : std::uint8_t {
+    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+    kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab,
+};
+// clang-format on
+
+// The BIOS scan codes of a key alone and with Shift, Ctrl and Alt (0: none).
+struct ScanCodes {
+    Named key;
+    std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr ScanCodes kScanCodes[] = {
+    {Named::kF1, 59, 84, 94, 104},     {Named::kF2, 60, 85, 95, 105},
+    {Named::kF3, 61, 86, 96, 106},     {Named::kF4, 62, 87, 97, 107},
+    {Named::kF5, 63, 88, 98, 108},     {Named::kF6, 64, 89, 99, 109},
+    {Named::kF7, 65, 90, 100, 110},    {Named::kF8, 66, 91, 101, 111},
+    {Named::kF9, 67, 92, 102, 112},    {Named::kF10, 68, 93, 103, 113},
+    {Named::kF11, 133, 135, 137, 139}, {Named::kF12, 134, 136, 138, 140},
+    {Named::kHome, 71, 71, 119, 151},  {Named::kUp, 72, 72, 141, 152},
+    {Named::kPgUp, 73, 73, 132, 153},  {Named::kLeft, 75, 75, 115, 155},
+    {Named::kRight, 77, 77, 116, 157}, {Named::kEnd, 79, 79, 117, 159},
+    {Named::kDown, 80, 80, 145, 160},  {Named::kPgDn, 81, 81, 118, 161},
+    {Named::kIns, 82, 82, 146, 162},   {Named::kDel, 83, 83, 147, 163},
+    {Named::kBackTab, 15, 15, 0, 0},
+};
+
+// CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt).
+struct NumberedKey {
+    int number;
+    Named key;
+};
+
+constexpr NumberedKey kTildeKeys[] = {
+    {1, Named::kHome}, {2, Named::kIns},  {3, Named::kDel},  {4, Named::kEnd},  {5, Named::kPgUp},
+    {6, Named::kPgDn}, {7, Named::kHome}, {8, Named::kEnd},  {11, Named::kF1},  {12, Named::kF2},
+    {13, Named::kF3},  {14, Named::kF4},  {15, Named::kF5},  {17, Named::kF6},  {18, Named::kF7},
+    {19, Named::kF8},  {20, Named::kF9},  {21, Named::kF10}, {23, Named::kF11}, {24, Named::kF12},
+};
+
+// The final byte of CSI n ~ and rxvt's forms that carry the modifier in it.
+struct ModifyingFinal {
+    char final_byte;
+    int modifiers;
+};
+
+constexpr ModifyingFinal kNumberedFinals[] = {
+    {'~', 0}, {'^', kCtrl}, {'$', kShift}, {'@', kCtrl | kShift}};
+
+// CSI [1;m] letter and SS3 [m] letter; SS3 a-d are rxvt's Ctrl+arrows.
+struct LetterKey {
+    char final_byte;
+    Named key;
+    int modifiers;
+};
+
+constexpr LetterKey kCsiLetters[] = {
+    {'A', Named::kUp, 0},   {'B', Named::kDown, 0},    {'C', Named::kRight, 0},
+    {'D', Named::kLeft, 0}, {'H', Named::kHome, 0},    {'F', Named::kEnd, 0},
+    {'P', Named::kF1, 0},   {'Q', Named::kF2, 0},      {'R', Named::kF3, 0},
+    {'S', Named::kF4, 0},   {'Z', Named::kBackTab, 0},
+};
+
+constexpr LetterKey kSs3Letters[] = {
+    {'A', Named::kUp, 0},        {'B', Named::kDown, 0},     {'C', Named::kRight, 0},
+    {'D', Named::kLeft, 0},      {'H', Named::kHome, 0},     {'F', Named::kEnd, 0},
+    {'P', Named::kF1, 0},        {'Q', Named::kF2, 0},       {'R', Named::kF3, 0},
+    {'S', Named::kF4, 0},        {'a', Named::kUp, kCtrl},   {'b', Named::kDown, kCtrl},
+    {'c', Named::kRight, kCtrl}, {'d', Named::kLeft, kCtrl},
+};
+
+// The Linux console's function keys: CSI [ A to CSI [ E.
+constexpr LetterKey kLinuxConsoleLetters[] = {
+    {'A', Named::kF1, 0}, {'B', Named::kF2, 0}, {'C', Named::kF3, 0},
+    {'D', Named::kF4, 0}, {'E', Named::kF5, 0},
+};
+
+// The numeric keypad in application mode: SS3 letter for a character.
+struct KeypadKey {
+    char final_byte;
+    std::uint8_t character;
+};
+
+constexpr KeypadKey kSs3Keypad[] = {
+    {'M', ascii::kEnter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'},           {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'},           {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+};
+
+// The rows of the PC keyboard whose Alt keys have scan codes: a row's keys
+// have consecutive codes from the first one.
+struct AltRow {
+    std::string_view keys;
+    std::uint8_t first_scan_code;
+};
+
+constexpr AltRow kAltRows[] = {
+    {"1234567890-=", 120}, {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+
+// The scan code of Alt with a typed character, if the PC keyboard has one.
+std::optional<std::uint8_t> alt_scan_code(std::uint8_t byte) {
+    char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    for (const AltRow& row : kAltRows) {
+        std::size_t at = row.keys.find(c);
+        if (at != std::string_view::npos) {
+            return static_cast<std::uint8_t>(row.first_scan_code + at);
+        }
+    }
+    return std::nullopt;
+}
+
+// Keys that CSI code;m u (fixterms, kitty, tmux's extended keys) and xterm's
+// CSI 27;m;code ~ report by their character where the PC keyboard gives the
+// modified key a code of its own; the Backspace key is reported as 127.
+struct ModifiedCharacter {
+    int code;
+    Key plain, shift, ctrl, alt;
+};
+
+constexpr ModifiedCharacter kModifiedCharacters[] = {
+    {ascii::kTab, Key::character(ascii::kTab), Key::ext(15), Key::ext(148), Key::ext(165)},
+    {ascii::kEnter, Key::character(ascii::kEnter), Key::character(ascii::kEnter),
+     Key::character(ascii::kLineFeed), Key::ext(28)},
+    {ascii::kEsc, Key::character(ascii::kEsc), Key::character(ascii::kEsc),
+     Key::character(ascii::kEsc), Key::ext(1)},
+    {0x7F, Key::character(ascii::kBackspace), Key::character(ascii::kBackspace),
+     Key::character(ascii::kCtrlBackspace), Key::ext(14)},
+};
+
+// The modifier bits of an xterm modifier parameter (1 or absent: none; Meta counts as Alt).
+int modifier_bits(int parameter) {
+    if (parameter < 2) return 0;
+    int bits = (parameter - 1) & (kShift | kAlt | kCtrl | kMeta);
+    if (bits & kMeta) bits = (bits & ~kMeta) | kAlt;
+    return bits;
+}
+
+std::optional<Key> named_key(Named key, int modifiers) {
+    const auto* codes = std::find_if(std::begin(kScanCodes), std::end(kScanCodes),
+                                     [key](const ScanCodes& c) { return c.key == key; });
+    if (codes == std::end(kScanCodes)) return std::nullopt;
+    std::uint8_t code = codes->plain;
+    if (modifiers & kCtrl) {
+        code = codes->ctrl;
+    } else if (modifiers & kAlt) {
+        code = codes->alt;
+    } else if (modifiers & kShift) {
+        code = codes->shift;
+    }
+    return Key::ext(code != 0 ? code : codes->plain);
+}
+
+// The key of a character reported with modifiers, if TUVO has one for it.
+std::optional<Key> modified_character(int code, int modifiers) {
+    const auto* special =
+        std::find_if(std::begin(kModifiedCharacters), std::end(kModifiedCharacters),
+                     [code](const ModifiedCharacter& m) { return m.code == code; });
+    if (special != std::end(kModifiedCharacters)) {
+        if (modifiers & kCtrl) return special->ctrl;
+        if (modifiers & kAlt) return special->alt;
+        if (modifiers & kShift) return special->shift;
+        return special->plain;
+    }
+    const bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    if (letter && (modifiers & kCtrl))
+        return Key::character(static_cast<std::uint8_t>(code & 0x1F));
+    if (code < 0x80 && (modifiers & kAlt)) {
+        if (std::optional<std::uint8_t> scan = alt_scan_code(static_cast<std::uint8_t>(code))) {
+            return Key::ext(*scan);
+        }
+    }
+    if (letter && (modifiers & kShift) && code >= 'a') {
+        return Key::character(static_cast<std::uint8_t>(code - 'a' + 'A'));
+    }
+    if (code >= 0x20 && code < 0x7F) return Key::character(static_cast<std::uint8_t>(code));
+    if (code >= 0xA0 && code <= 0x10FFFF) {
+        std::optional<std::uint8_t> byte437 = cp437::from_unicode(static_cast<char32_t>(code));
+        if (byte437 && *byte437 >= 0x20 && *byte437 != 0x7F) return Key::character(*byte437);
+    }
+    return std::nullopt;
+}
+
+template <typename Table>
+auto find_final(const Table& table, std::uint8_t final_byte) {
+    return std::find_if(std::begin(table), std::end(table), [final_byte](const auto& entry) {
+        return static_cast<std::uint8_t>(entry.final_byte) == final_byte;
+    });
+}
+
+constexpr std::uint8_t kEscByte = 0x1B;
+constexpr std::uint8_t kDelByte = 0x7F;
+constexpr int kLargestParameter = 9999;
+
+}  // namespace
+
+KeyParser::KeyParser(std::uint8_t erase_byte)
+    : erase_byte_(erase_byte == ascii::kBackspace ? ascii::kBackspace : kDelByte) {}
+
+void KeyParser::feed(std::string_view bytes) {
+    for (char c : bytes)
+        feed(static_cast<std::uint8_t>(c));
+}
+
+void KeyParser::feed(std::uint8_t byte) {
+    switch (state_) {
+        case State::kGround:
+            ground(byte);
+            break;
+        case State::kEscape:
+            escape(byte);
+            break;
+        case State::kDoubleEscape:
+            double_escape(byte);
+            break;
+        case State::kCsi:
+            csi(byte);
+            break;
+        case State::kSs3:
+            ss3(byte);
+            break;
+        case State::kUtf8:
+            utf8(byte);
+            break;
+    }
+}
+
+std::optional<Key> KeyParser::next() {
+    if (keys_.empty()) return std::nullopt;
+    Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void KeyParser::timeout_elapsed() {
+    const Key esc = Key::character(ascii::kEsc);
+    switch (state_) {
+        case State::kEscape:
+            emit(esc);
+            break;
+        case State::kDoubleEscape:
+            emit(esc);
+            emit(esc);
+            break;
+        case State::kSs3:
+            if (sequence_bytes_ == 0) {
+                if (alt_prefix_) emit(esc);
+                emit(Key::ext(*alt_scan_code('o')));
+            }
+            break;
+        case State::kCsi:
+            if (sequence_bytes_ == 0) {
+                if (alt_prefix_) emit(esc);
+                emit(esc);
+                emit(Key::character('['));
+            }
+            break;
+        case State::kGround:
+        case State::kUtf8:
+            break;
+    }
+    state_ = State::kGround;
+}
+
+void KeyParser::emit(Key key) {
+    keys_.push_back(key);
+}
+
+void KeyParser::ground(std::uint8_t byte) {
+    if (byte == kEscByte) {
+        state_ = State::kEscape;
+    } else if (byte == ascii::kBackspace || byte == kDelByte) {
+        emit(Key::character(byte == erase_byte_ ? ascii::kBackspace : ascii::kCtrlBackspace));
+    } else if (byte == '\r' || byte == '\n') {
+        emit(Key::character(ascii::kEnter));
+    } else if (byte == 0) {
+        emit(Key::ext(3));  // Ctrl+@ on the PC keyboard
+    } else if (byte < 0x80) {
+        emit(Key::character(byte));
+    } else if (byte >= 0xC2 && byte <= 0xDF) {
+        code_point_ = byte & 0x1Fu;
+        smallest_ = 0x80;
+        continuation_left_ = 1;
+        state_ = State::kUtf8;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        code_point_ = byte & 0x0Fu;
+        smallest_ = 0x800;
+        continuation_left_ = 2;
+        state_ = State::kUtf8;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        code_point_ = byte & 0x07u;
+        smallest_ = 0x10000;
+        continuation_left_ = 3;
+        state_ = State::kUtf8;
+    }
+    // Other bytes of 80h and above cannot start a UTF-8 character: dropped.
+}
+
+void KeyParser::utf8(std::uint8_t byte) {
+    if ((byte & 0xC0u) != 0x80u) {
+        abandon_and_reread(byte);
+        return;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3Fu);
+    if (--continuation_left_ > 0) return;
+    state_ = State::kGround;
+    bool valid = code_point_ >= smallest_ && code_point_ <= 0x10FFFF &&
+                 !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
+    if (!valid) return;
+    std::optional<std::uint8_t> byte437 = cp437::from_unicode(code_point_);
+    if (byte437 && *byte437 >= 0x20 && *byte437 != kDelByte) emit(Key::character(*byte437));
+}
+
+void KeyParser::start_sequence(State state, bool alt) {
+    state_ = state;
+    alt_prefix_ = alt;
+    unknown_ = false;
+    linux_console_ = false;
+    sequence_bytes_ = 0;
+    param_count_ = 0;
+    std::fill(std::begin(params_), std::end(params_), 0);
+}
+
+void KeyParser::escape(std::uint8_t byte) {
+    if (byte == '[') {
+        start_sequence(State::kCsi, false);
+    } else if (byte == 'O') {
+        start_sequence(State::kSs3, false);
+    } else if (byte == kEscByte) {
+        state_ = State::kDoubleEscape;
+    } else if (std::optional<std::uint8_t> scan = alt_scan_code(byte)) {
+        state_ = State::kGround;
+        emit(Key::ext(*scan));
+    } else {
+        state_ = State::kGround;
+        emit(Key::character(ascii::kEsc));
+        ground(byte);
+    }
+}
+
+void KeyParser::double_escape(std::uint8_t byte) {
+    if (byte == '[') {
+        start_sequence(State::kCsi, true);
+    } else if (byte == 'O') {
+        start_sequence(State::kSs3, true);
+    } else {
+        emit(Key::character(ascii::kEsc));
+        state_ = State::kEscape;
+        escape(byte);
+    }
+}
+
+bool KeyParser::take_parameter_byte(std::uint8_t byte) {
+    if (byte >= '0' && byte <= '9') {
+        if (param_count_ == 0) param_count_ = 1;
+        int& parameter = params_[param_count_ - 1];
+        if (parameter > kLargestParameter) {
+            unknown_ = true;
+        } else {
+            parameter = parameter * 10 + (byte - '0');
+        }
+        return true;
+    }
+    if (byte == ';') {
+        if (param_count_ == 0) param_count_ = 1;
+        if (param_count_ == kMaxParams) {
+            unknown_ = true;
+        } else {
+            ++param_count_;
+        }
+        return true;
+    }
+    if (byte >= 0x20 && byte <= 0x3F) {
+        unknown_ = true;  // sub-parameters, private markers, intermediates
+        return true;
+    }
+    return false;
+}
+
+void KeyParser::abandon_and_reread(std::uint8_t byte) {
+    state_ = State::kGround;
+    ground(byte);
+}
+
+void KeyParser::csi(std::uint8_t byte) {
+    bool first = sequence_bytes_ == 0;
+    if (sequence_bytes_ < 2) ++sequence_bytes_;
+    if (first && byte == '[') {
+        linux_console_ = true;
+    } else if (linux_console_ && byte >= 0x20 && byte <= 0x7E) {
+        finish_csi(byte);
+    } else if (byte == '$') {
+        finish_csi(byte);  // rxvt ends its Shift forms with "$"
+    } else if (take_parameter_byte(byte)) {
+        return;
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        finish_csi(byte);
+    } else {
+        abandon_and_reread(byte);
+    }
+}
+
+void KeyParser::ss3(std::uint8_t byte) {
+    if (sequence_bytes_ < 2) ++sequence_bytes_;
+    if (take_parameter_byte(byte)) return;
+    if (byte >= 0x40 && byte <= 0x7E) {
+        finish_ss3(byte);
+    } else {
+        abandon_and_reread(byte);
+    }
+}
+
+int KeyParser::modifiers_of_letter_form() const {
+    // CSI 1;m letter; older terminals sent SS3 m letter and CSI m letter.
+    if (param_count_ >= 2) return modifier_bits(params_[1]);
+    if (param_count_ == 1) return modifier_bits(params_[0]);
+    return 0;
+}
+
+void KeyParser::finish_csi(std::uint8_t final_byte) {
+    state_ = State::kGround;
+    if (unknown_) return;
+    int modifiers = alt_prefix_ ? kAlt : 0;
+    std::optional<Key> key;
+    if (linux_console_) {
+        if (auto it = find_final(kLinuxConsoleLetters, final_byte);
+            it != std::end(kLinuxConsoleLetters)) {
+            key = named_key(it->key, modifiers);
+        }
+    } else if (final_byte == 'u') {
+        if (param_count_ == 0 || param_count_ > 2) return;
+        key = modified_character(params_[0], modifiers | modifier_bits(params_[1]));
+    } else if (final_byte == '~' && param_count_ == 3 && params_[0] == 27) {
+        key = modified_character(params_[2], modifiers | modifier_bits(params_[1]));
+    } else if (auto fin = find_final(kNumberedFinals, final_byte);
+               fin != std::end(kNumberedFinals)) {
+        if (param_count_ == 0 || param_count_ > 2) return;
+        if (param_count_ == 2) modifiers |= modifier_bits(params_[1]);
+        int number = params_[0];
+        auto it = std::find_if(std::begin(kTildeKeys), std::end(kTildeKeys),
+                               [number](const NumberedKey& k) { return k.number == number; });
+        if (it != std::end(kTildeKeys)) key = named_key(it->key, modifiers | fin->modifiers);
+    } else if (auto it = find_final(kCsiLetters, final_byte); it != std::end(kCsiLetters)) {
+        if (param_count_ > 2) return;
+        key = named_key(it->key, modifiers | it->modifiers | modifiers_of_letter_form());
+    }
+    if (key) emit(*key);
+}
+
+void KeyParser::finish_ss3(std::uint8_t final_byte) {
+    state_ = State::kGround;
+    if (unknown_ || param_count_ > 2) return;
+    if (auto pad = find_final(kSs3Keypad, final_byte); pad != std::end(kSs3Keypad)) {
+        emit(Key::character(pad->character));
+    } else if (auto it = find_final(kSs3Letters, final_byte); it != std::end(kSs3Letters)) {
+        int modifiers = (alt_prefix_ ? kAlt : 0) | it->modifiers | modifiers_of_letter_form();
+        if (std::optional<Key> key = named_key(it->key, modifiers)) emit(*key);
+    }
+}
+
+}  // namespace tuvo

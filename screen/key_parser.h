@@ -1,0 +1,102 @@
+// The key decoder of the terminal backend: turns the bytes an xterm-compatible
+// terminal (xterm, VTE, Konsole, tmux, rxvt, the Linux console) sends for key
+// presses into TUVO's key events. It is pure: it does no I/O and reads no
+// clock; the caller reads the bytes and says when the ESC timeout has passed.
+//
+// What comes out:
+// - printable ASCII and Ctrl+letters as characters; CR and LF as Enter (13);
+//   NUL (Ctrl+Space, Ctrl+@) as the extended key 3, as the PC keyboard gives it;
+// - the terminal's erase byte as Backspace (8) and the other of 08h and 7Fh as
+//   Ctrl+Backspace (127);
+// - UTF-8 characters as their code page 437 byte; characters without one, and
+//   those whose byte is a control code (a typed ☺ is not Ctrl+A), are dropped;
+// - CSI n;m ~, CSI 1;m letter, SS3 [m] letter and the rxvt and Linux console
+//   forms as extended keys with their BIOS scan codes, the modifier choosing
+//   the Ctrl, Alt or Shift scan code (Ctrl wins over Alt over Shift; a
+//   combination the PC keyboard has no code for gives the plain key);
+// - CSI code;m u and xterm's CSI 27;m;code ~ (keys reported by their
+//   character) as that character with its modifiers: Ctrl+letter, the Alt
+//   key, Shift+Tab, Ctrl+Backspace;
+// - ESC followed by a letter, digit, "-" or "=" as the Alt key of the PC
+//   keyboard (Alt+C is 2Eh, Alt+1 is 120); ESC before a key sequence adds Alt;
+//   ESC before anything else is Esc followed by that key.
+// Unknown and malformed sequences are consumed and dropped.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "screen/keys.h"
+
+namespace tuvo {
+
+class KeyParser {
+  public:
+    // erase_byte: the terminal's erase character (termios VERASE), 08h or 7Fh.
+    explicit KeyParser(std::uint8_t erase_byte = 0x7F);
+
+    // Takes bytes read from the terminal.
+    void feed(std::string_view bytes);
+    // Takes one byte read from the terminal.
+    void feed(std::uint8_t byte);
+    // The oldest decoded key not yet taken.
+    std::optional<Key> next();
+    // Whether bytes of an unfinished sequence wait for more (then call
+    // timeout_elapsed when no byte follows within the ESC timeout).
+    bool pending() const { return state_ != State::kGround; }
+    // No byte followed in time: a lone ESC is Esc, ESC O is Alt+O, ESC [ is Esc
+    // and "[", and any other unfinished sequence is dropped.
+    void timeout_elapsed();
+
+  private:
+    enum class State { kGround, kEscape, kDoubleEscape, kCsi, kSs3, kUtf8 };
+    static constexpr int kMaxParams = 4;
+
+    // A byte outside any sequence.
+    void ground(std::uint8_t byte);
+    // The byte after an ESC.
+    void escape(std::uint8_t byte);
+    // The byte after ESC ESC.
+    void double_escape(std::uint8_t byte);
+    // A byte of a CSI sequence (after ESC [).
+    void csi(std::uint8_t byte);
+    // A byte of an SS3 sequence (after ESC O).
+    void ss3(std::uint8_t byte);
+    // A continuation byte of a UTF-8 character.
+    void utf8(std::uint8_t byte);
+    // Begins reading a CSI or SS3 sequence, with Alt when ESC ESC began it.
+    void start_sequence(State state, bool alt);
+    // Takes a digit, ";" or other parameter byte of a sequence; false for other bytes.
+    bool take_parameter_byte(std::uint8_t byte);
+    // Ends a CSI sequence at its final byte and emits its key, if it names one.
+    void finish_csi(std::uint8_t final_byte);
+    // Ends an SS3 sequence at its final byte and emits its key, if it names one.
+    void finish_ss3(std::uint8_t final_byte);
+    // The modifier bits of CSI 1;m letter, SS3 m letter or CSI m letter.
+    int modifiers_of_letter_form() const;
+    // Queues a decoded key.
+    void emit(Key key);
+    // Ends an unfinished sequence because byte cannot continue it; byte is read afresh.
+    void abandon_and_reread(std::uint8_t byte);
+
+    std::uint8_t erase_byte_;
+    std::deque<Key> keys_;
+    State state_ = State::kGround;
+
+    // The escape sequence being read.
+    bool alt_prefix_ = false;  // ESC ESC [ ...: the sequence with Alt
+    bool unknown_ = false;     // a byte no key sequence uses: drop at the end
+    bool linux_console_ = false;
+    int sequence_bytes_ = 0;  // bytes after the introducer
+    int param_count_ = 0;     // parameters begun
+    int params_[kMaxParams] = {};
+
+    // The UTF-8 character being read.
+    char32_t code_point_ = 0;
+    char32_t smallest_ = 0;  // below this the encoding was overlong
+    int continuation_left_ = 0;
+};
+
+}  // namespace tuvo

@@ -1,0 +1,343 @@
+// The key decoder: the sequences of xterm, VTE, Konsole, tmux, rxvt and the
+// Linux console, the ESC timeout, the erase byte, split input and garbage.
+#include "screen/key_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tuvo {
+namespace {
+
+std::vector<Key> decode(std::string_view bytes, std::uint8_t erase = 0x7F) {
+    KeyParser parser(erase);
+    parser.feed(bytes);
+    parser.timeout_elapsed();
+    std::vector<Key> keys;
+    while (std::optional<Key> key = parser.next())
+        keys.push_back(*key);
+    return keys;
+}
+
+std::string describe(const std::vector<Key>& keys) {
+    std::string out;
+    for (Key k : keys)
+        out += (k.extended ? "ext " : "chr ") + std::to_string(k.code) + "; ";
+    return out;
+}
+
+struct SequenceCase {
+    const char* bytes;
+    Key key;
+};
+
+constexpr Key ext(std::uint8_t code) {
+    return Key::ext(code);
+}
+constexpr Key chr(std::uint8_t code) {
+    return Key::character(code);
+}
+
+TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
+    const SequenceCase cases[] = {
+        // F1-F4: SS3 (xterm, VTE, Konsole, tmux), CSI n ~ (rxvt, old xterm), CSI letter,
+        // Linux console.
+        {"\x1bOP", ext(scan::function_key(1))},
+        {"\x1bOQ", ext(scan::function_key(2))},
+        {"\x1bOR", ext(scan::function_key(3))},
+        {"\x1bOS", ext(scan::function_key(4))},
+        {"\x1b[11~", ext(scan::function_key(1))},
+        {"\x1b[14~", ext(scan::function_key(4))},
+        {"\x1b[P", ext(scan::function_key(1))},
+        {"\x1b[S", ext(scan::function_key(4))},
+        {"\x1b[[A", ext(scan::function_key(1))},
+        {"\x1b[[E", ext(scan::function_key(5))},
+        // F5-F10.
+        {"\x1b[15~", ext(scan::function_key(5))},
+        {"\x1b[17~", ext(scan::function_key(6))},
+        {"\x1b[18~", ext(scan::function_key(7))},
+        {"\x1b[19~", ext(scan::function_key(8))},
+        {"\x1b[20~", ext(scan::function_key(9))},
+        {"\x1b[21~", ext(scan::kF10)},
+        {"\x1b[23~", ext(133)},
+        {"\x1b[24~", ext(134)},
+        // Ctrl+F1-F10: xterm forms, old SS3 m letter, rxvt's "^".
+        {"\x1b[1;5P", ext(scan::ctrl_function_key(1))},
+        {"\x1b[1;5Q", ext(scan::ctrl_function_key(2))},
+        {"\x1b[1;5R", ext(scan::ctrl_function_key(3))},
+        {"\x1b[1;5S", ext(scan::ctrl_function_key(4))},
+        {"\x1b[15;5~", ext(scan::ctrl_function_key(5))},
+        {"\x1b[17;5~", ext(scan::ctrl_function_key(6))},
+        {"\x1b[18;5~", ext(scan::ctrl_function_key(7))},
+        {"\x1b[19;5~", ext(scan::ctrl_function_key(8))},
+        {"\x1b[20;5~", ext(scan::ctrl_function_key(9))},
+        {"\x1b[21;5~", ext(scan::kCtrlF10)},
+        {"\x1bO5P", ext(scan::ctrl_function_key(1))},
+        {"\x1bO1;5S", ext(scan::ctrl_function_key(4))},
+        {"\x1b[11^", ext(scan::ctrl_function_key(1))},
+        {"\x1b[21^", ext(scan::kCtrlF10)},
+        {"\x1b[1;13P", ext(scan::ctrl_function_key(1))},  // Ctrl+Meta
+        {"\x1b[1;6P", ext(scan::ctrl_function_key(1))},   // Ctrl+Shift
+        // Alt+F10 and the other modifiers of the function keys.
+        {"\x1b[21;3~", ext(scan::kAltF10)},
+        {"\x1b[21;9~", ext(scan::kAltF10)},    // Meta
+        {"\x1b\x1b[21~", ext(scan::kAltF10)},  // ESC prefix
+        {"\x1b[1;3P", ext(104)},
+        {"\x1b[1;2P", ext(84)},
+        {"\x1b[21;2~", ext(93)},
+        {"\x1b[21$", ext(93)},
+        {"\x1b[21@", ext(scan::kCtrlF10)},
+        // Arrows, plain and in application cursor mode.
+        {"\x1b[A", ext(scan::kUp)},
+        {"\x1b[B", ext(scan::kDown)},
+        {"\x1b[C", ext(scan::kRight)},
+        {"\x1b[D", ext(scan::kLeft)},
+        {"\x1bOA", ext(scan::kUp)},
+        {"\x1bOB", ext(scan::kDown)},
+        {"\x1bOC", ext(scan::kRight)},
+        {"\x1bOD", ext(scan::kLeft)},
+        {"\x1b[1;2D", ext(scan::kLeft)},  // Shift+Left is Left on the PC keyboard
+        // Ctrl+arrows: xterm, old CSI m letter, rxvt.
+        {"\x1b[1;5C", ext(scan::kCtrlRight)},
+        {"\x1b[1;5D", ext(scan::kCtrlLeft)},
+        {"\x1b[5D", ext(scan::kCtrlLeft)},
+        {"\x1bOc", ext(scan::kCtrlRight)},
+        {"\x1bOd", ext(scan::kCtrlLeft)},
+        {"\x1b[1;5A", ext(141)},
+        {"\x1b[1;3D", ext(155)},
+        {"\x1b\x1b[D", ext(155)},
+        // Home and End in every form.
+        {"\x1b[H", ext(scan::kHome)},
+        {"\x1b[F", ext(scan::kEnd)},
+        {"\x1bOH", ext(scan::kHome)},
+        {"\x1bOF", ext(scan::kEnd)},
+        {"\x1b[1~", ext(scan::kHome)},
+        {"\x1b[4~", ext(scan::kEnd)},
+        {"\x1b[7~", ext(scan::kHome)},
+        {"\x1b[8~", ext(scan::kEnd)},
+        {"\x1b[1;5H", ext(scan::kCtrlHome)},
+        {"\x1b[1;5F", ext(scan::kCtrlEnd)},
+        {"\x1b[7^", ext(scan::kCtrlHome)},
+        {"\x1b[8^", ext(scan::kCtrlEnd)},
+        {"\x1b[1;5~", ext(scan::kCtrlHome)},
+        // Ins, Del, PgUp, PgDn.
+        {"\x1b[2~", ext(scan::kIns)},
+        {"\x1b[3~", ext(scan::kDel)},
+        {"\x1b[5~", ext(scan::kPgUp)},
+        {"\x1b[6~", ext(scan::kPgDn)},
+        {"\x1b[5;5~", ext(132)},
+        {"\x1b[6;5~", ext(118)},
+        {"\x1b[3;5~", ext(147)},
+        // Shift+Tab, the application keypad.
+        {"\x1b[Z", ext(15)},
+        {"\x1bOM", chr(ascii::kEnter)},
+        {"\x1bOp", chr('0')},
+        {"\x1bOk", chr('+')},
+        // Alt+letters and digits: the PC keyboard's Alt scan codes.
+        {"\x1b"
+         "c",
+         ext(scan::kAltC)},
+        {"\x1b"
+         "C",
+         ext(scan::kAltC)},
+        {"\x1bq", ext(16)},
+        {"\x1bm", ext(50)},
+        {"\x1b"
+         "1",
+         ext(120)},
+        {"\x1b"
+         "0",
+         ext(129)},
+        {"\x1b=", ext(131)},
+        // Keys reported by their character: CSI code;m u and CSI 27;m;code ~.
+        {"\x1b[9;5u", ext(148)},
+        {"\x1b[9;2u", ext(15)},
+        {"\x1b[127;5u", chr(ascii::kCtrlBackspace)},
+        {"\x1b[127u", chr(ascii::kBackspace)},
+        {"\x1b[13;3u", ext(28)},
+        {"\x1b[99;5u", chr(ascii::kCtrlC)},
+        {"\x1b[99;3u", ext(scan::kAltC)},
+        {"\x1b[97;2u", chr('A')},
+        {"\x1b[233u", chr(0x82)},
+        {"\x1b[27;5;99~", chr(ascii::kCtrlC)},
+        {"\x1b[27;2;9~", ext(15)},
+        // Single bytes.
+        {"\r", chr(ascii::kEnter)},
+        {"\n", chr(ascii::kEnter)},
+        {"\t", chr(ascii::kTab)},
+        {"\x01", chr(1)},
+        {"\x03", chr(ascii::kCtrlC)},
+        {"\x13", chr(ascii::kCtrlS)},
+        {"\x1a", chr(ascii::kCtrlZ)},
+        {"\x1c", chr(28)},
+        {"~", chr('~')},
+        {" ", chr(' ')},
+        // UTF-8 characters with a code page 437 byte.
+        {"\xc3\xa9", chr(0x82)},      // é
+        {"\xc3\x9f", chr(0xE1)},      // ß
+        {"\xe2\x95\x94", chr(0xC9)},  // ╔
+        {"\xc2\xa0", chr(0xFF)},      // no-break space
+    };
+    for (const SequenceCase& c : cases) {
+        std::vector<Key> keys = decode(c.bytes);
+        ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(c.bytes) << ": " << describe(keys);
+        EXPECT_EQ(keys[0], c.key) << testing::PrintToString(c.bytes) << ": " << describe(keys);
+    }
+}
+
+TEST(KeyParser, NulIsTheExtendedKeyThree) {
+    EXPECT_EQ(decode(std::string_view("\0", 1)), std::vector<Key>{ext(3)});
+}
+
+TEST(KeyParser, TheEraseByteIsBackspaceAndTheOtherIsCtrlBackspace) {
+    EXPECT_EQ(decode("\x7f\x08", 0x7F), (std::vector<Key>{chr(8), chr(127)}));
+    EXPECT_EQ(decode("\x7f\x08", 0x08), (std::vector<Key>{chr(127), chr(8)}));
+    // An erase setting that is neither is read as DEL, the common default.
+    EXPECT_EQ(decode("\x7f\x08", 0x15), (std::vector<Key>{chr(8), chr(127)}));
+}
+
+TEST(KeyParser, EscWaitsForTheTimeoutAndThenIsEsc) {
+    KeyParser parser;
+    parser.feed("\x1b");
+    EXPECT_TRUE(parser.pending());
+    EXPECT_FALSE(parser.next());
+    parser.timeout_elapsed();
+    EXPECT_FALSE(parser.pending());
+    EXPECT_EQ(parser.next(), chr(ascii::kEsc));
+    EXPECT_FALSE(parser.next());
+}
+
+TEST(KeyParser, TimeoutResolvesEveryUnfinishedPrefix) {
+    struct Case {
+        const char* bytes;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\x1b\x1b", {chr(27), chr(27)}},
+        {"\x1bO", {ext(24)}},  // Alt+O
+        {"\x1b[", {chr(27), chr('[')}},
+        {"\x1b\x1b[", {chr(27), chr(27), chr('[')}},
+        {"\x1b[1;5", {}},  // an unfinished sequence is dropped
+        {"\x1bO5", {}},
+        {"\xe2\x95", {}},  // half a UTF-8 character
+        {"x\x1b", {chr('x'), chr(27)}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(KeyParser, EscBeforeAKeyWithoutAltCodeIsEscThenThatKey) {
+    EXPECT_EQ(decode("\x1b\r"), (std::vector<Key>{chr(27), chr(13)}));
+    EXPECT_EQ(decode("\x1b."), (std::vector<Key>{chr(27), chr('.')}));
+    EXPECT_EQ(decode("\x1b\x1b"
+                     "c"),
+              (std::vector<Key>{chr(27), ext(scan::kAltC)}));
+    EXPECT_EQ(decode("\x1b\x1b\x1b[A"), (std::vector<Key>{chr(27), ext(152)}));
+}
+
+TEST(KeyParser, AKeyIsReadyAsSoonAsItsLastByteArrives) {
+    KeyParser parser;
+    parser.feed("\x1b[21;3");
+    EXPECT_FALSE(parser.next());
+    EXPECT_TRUE(parser.pending());
+    parser.feed("~");
+    EXPECT_FALSE(parser.pending());
+    EXPECT_EQ(parser.next(), ext(scan::kAltF10));
+    parser.feed(
+        "\x1b"
+        "c");
+    EXPECT_EQ(parser.next(), ext(scan::kAltC));
+}
+
+TEST(KeyParser, SequencesSplitAtEveryByteDecodeAsWhole) {
+    const std::string stream =
+        "a\x1b[1;5P\x1b[21;3~\x1bOP\xe2\x95\x94\x1b"
+        "c\x1b[3~\x7f\x08\r\x1b[1;5H\x1b[[B";
+    const std::vector<Key> expected = {chr('a'),
+                                       ext(scan::ctrl_function_key(1)),
+                                       ext(scan::kAltF10),
+                                       ext(scan::kF1),
+                                       chr(0xC9),
+                                       ext(scan::kAltC),
+                                       ext(scan::kDel),
+                                       chr(8),
+                                       chr(127),
+                                       chr(13),
+                                       ext(scan::kCtrlHome),
+                                       ext(scan::function_key(2))};
+    EXPECT_EQ(decode(stream), expected);
+    KeyParser parser;
+    std::vector<Key> keys;
+    for (char c : stream) {
+        parser.feed(std::string_view(&c, 1));
+        while (std::optional<Key> key = parser.next())
+            keys.push_back(*key);
+    }
+    EXPECT_FALSE(parser.pending());
+    EXPECT_EQ(keys, expected);
+}
+
+TEST(KeyParser, UnknownAndMalformedInputIsDroppedAndTheNextKeyStillArrives) {
+    struct Case {
+        std::string bytes;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\x1b[99~x", {chr('x')}},               // unknown number
+        {"\x1b[?1;2cx", {chr('x')}},             // a terminal's reply
+        {"\x1b[1;5;7;9;11Px", {chr('x')}},       // too many parameters
+        {"\x1b[1:5Px", {chr('x')}},              // sub-parameters
+        {"\x1b[999999999999999~x", {chr('x')}},  // an endless number
+        {"\x1b[200~x", {chr('x')}},              // bracketed paste marker
+        {"\x1b[99;5;1ux", {chr('x')}},
+        {"\x1b[8364ux", {chr('x')}},           // € by its code
+        {"\x1b[1;5\rx", {chr(13), chr('x')}},  // a control byte ends a sequence
+        {"\x1b[1;5\x1b[A", {ext(scan::kUp)}},  // so does a new ESC
+        {"\x1bO\x1bOP", {ext(scan::kF1)}},
+        {"\x1b[[1x", {chr('x')}},
+        {"\xff\x80\xc0\xafx", {chr('x')}},          // bytes that start no UTF-8 character
+        {"\xe2\x95x", {chr('x')}},                  // a character cut short
+        {"\xed\xa0\x80x", {chr('x')}},              // a surrogate
+        {"\xe0\x80\xafx", {chr('x')}},              // overlong
+        {"\xe2\x82\xacx", {chr('x')}},              // € has no code page 437 byte
+        {"\xe2\x98\xbax\xe2\x8c\x82", {chr('x')}},  // ☺ and ⌂ are not Ctrl+A and DEL
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(KeyParser, RandomBytesNeverCrashOrStall) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(1, 40);
+    KeyParser parser;
+    for (int round = 0; round < 20000; ++round) {
+        std::string chunk;
+        int n = length(random);
+        for (int i = 0; i < n; ++i) {
+            // Favour the bytes of sequences so that the deep states are reached.
+            int b = byte(random);
+            const char* common = "\x1b[O;0123456789~^$@ABCDFHPQRS";
+            chunk += b < 128 ? common[b % 28] : static_cast<char>(b);
+        }
+        parser.feed(chunk);
+        while (parser.next()) {
+        }
+        if (round % 3 == 0) {
+            parser.timeout_elapsed();
+            EXPECT_FALSE(parser.pending());
+            while (parser.next()) {
+            }
+            parser.feed("\x1b[1;5P");
+            EXPECT_EQ(parser.next(), ext(scan::ctrl_function_key(1)));
+            EXPECT_FALSE(parser.next());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tuvo

@@ -1,0 +1,336 @@
+// The terminal backend in a real terminal: the key probe runs in a tmux pane,
+// tmux types the keys TUVO lives on, and the pane shows what was drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "screen/keys.h"
+#include "tests/support/run_tuvo.h"
+#include "tests/support/tmux.h"
+
+namespace tuvo {
+namespace {
+
+using std::chrono::milliseconds;
+using test::TmuxOptions;
+using test::TmuxSession;
+
+constexpr milliseconds kPatience(10000);
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The key probe in a tmux pane, with its log of keys. The pane's shell runs in
+// the probe's temporary directory.
+class Probe {
+  public:
+    // shell_before and shell_after run in the pane's shell around the probe.
+    explicit Probe(TmuxOptions options = {}, const std::string& shell_before = "",
+                   const std::string& shell_after = "sleep 600")
+        : session_("cd '" + dir_.path().string() + "' && " + shell_before + TUVO_KEY_PROBE +
+                       " keys.log; " + shell_after,
+                   options) {}
+
+    const TmuxSession& session() const { return session_; }
+    const test::TempDir& dir() const { return dir_; }
+    std::vector<std::string> log() const { return lines_of(dir_.read("keys.log")); }
+
+    // Waits for the probe's first line and returns it.
+    std::string start() const {
+        std::vector<std::string> lines;
+        test::wait_until(
+            [&] {
+                lines = log();
+                return !lines.empty();
+            },
+            kPatience);
+        return lines.empty() ? "(nothing logged)" : lines[0];
+    }
+
+    // Sends keys by their tmux names and returns the names of the count keys the probe logs.
+    std::vector<std::string> press(const std::vector<std::string>& keys, std::size_t count) const {
+        return logged_after([&] { session_.send_keys(keys); }, count);
+    }
+
+    // Sends one key and returns the name the probe logs for it.
+    std::string press(const std::string& key) const {
+        std::vector<std::string> got = press(std::vector<std::string>{key}, 1);
+        return got.size() == 1 ? got[0] : "(" + std::to_string(got.size()) + " keys)";
+    }
+
+    // Types text and returns the names of the count keys the probe logs.
+    std::vector<std::string> type(const std::string& text, std::size_t count) const {
+        return logged_after([&] { session_.send_text(text); }, count);
+    }
+
+  private:
+    std::vector<std::string> logged_after(const std::function<void()>& send,
+                                          std::size_t count) const {
+        std::size_t before = log().size();
+        send();
+        std::vector<std::string> lines;
+        test::wait_until(
+            [&] {
+                lines = log();
+                return lines.size() >= before + count;
+            },
+            kPatience);
+        if (lines.size() < before) return {};
+        return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                        lines.end());
+    }
+
+    test::TempDir dir_;
+    TmuxSession session_;
+};
+
+#define SKIP_WITHOUT_TMUX() \
+    if (!test::tmux_installed()) GTEST_SKIP() << "tmux is not installed"
+
+struct TypedKey {
+    const char* tmux_name;
+    Key key;
+};
+
+const TypedKey kTypedKeys[] = {
+    {"F1", Key::ext(scan::function_key(1))},
+    {"F2", Key::ext(scan::function_key(2))},
+    {"F3", Key::ext(scan::function_key(3))},
+    {"F4", Key::ext(scan::function_key(4))},
+    {"F5", Key::ext(scan::function_key(5))},
+    {"F6", Key::ext(scan::function_key(6))},
+    {"F7", Key::ext(scan::function_key(7))},
+    {"F8", Key::ext(scan::function_key(8))},
+    {"F9", Key::ext(scan::function_key(9))},
+    {"F10", Key::ext(scan::kF10)},
+    {"C-F1", Key::ext(scan::ctrl_function_key(1))},
+    {"C-F2", Key::ext(scan::ctrl_function_key(2))},
+    {"C-F3", Key::ext(scan::ctrl_function_key(3))},
+    {"C-F4", Key::ext(scan::ctrl_function_key(4))},
+    {"C-F5", Key::ext(scan::ctrl_function_key(5))},
+    {"C-F6", Key::ext(scan::ctrl_function_key(6))},
+    {"C-F7", Key::ext(scan::ctrl_function_key(7))},
+    {"C-F8", Key::ext(scan::ctrl_function_key(8))},
+    {"C-F9", Key::ext(scan::ctrl_function_key(9))},
+    {"C-F10", Key::ext(scan::kCtrlF10)},
+    {"M-c", Key::ext(scan::kAltC)},
+    {"C-Left", Key::ext(scan::kCtrlLeft)},
+    {"C-Right", Key::ext(scan::kCtrlRight)},
+    {"C-Home", Key::ext(scan::kCtrlHome)},
+    {"C-End", Key::ext(scan::kCtrlEnd)},
+    {"Home", Key::ext(scan::kHome)},
+    {"End", Key::ext(scan::kEnd)},
+    {"PgUp", Key::ext(scan::kPgUp)},
+    {"PPage", Key::ext(scan::kPgUp)},
+    {"PgDn", Key::ext(scan::kPgDn)},
+    {"NPage", Key::ext(scan::kPgDn)},
+    {"IC", Key::ext(scan::kIns)},
+    {"DC", Key::ext(scan::kDel)},
+    {"Up", Key::ext(scan::kUp)},
+    {"Down", Key::ext(scan::kDown)},
+    {"Left", Key::ext(scan::kLeft)},
+    {"Right", Key::ext(scan::kRight)},
+    {"BSpace", Key::character(ascii::kBackspace)},
+    {"C-h", Key::character(ascii::kCtrlBackspace)},  // what xterm sends for Ctrl+Backspace
+    {"Enter", Key::character(ascii::kEnter)},
+    {"Escape", Key::character(ascii::kEsc)},
+    {"Tab", Key::character(ascii::kTab)},
+    {"Space", Key::character(' ')},
+    {"x", Key::character('x')},
+    {"Z", Key::character('Z')},
+    // Keys the terminal's line discipline would take for itself in its usual mode.
+    {"C-a", Key::character(1)},
+    {"C-c", Key::character(ascii::kCtrlC)},
+    {"C-s", Key::character(ascii::kCtrlS)},
+    {"C-q", Key::character(17)},
+    {"C-z", Key::character(ascii::kCtrlZ)},
+    {"C-v", Key::character(22)},
+    {"C-o", Key::character(15)},
+    {"C-\\", Key::character(28)},
+};
+
+// How the pane is set up: the TERM tmux gives its panes or xterm's, and tmux
+// reporting modified keys in its extended form.
+struct PaneSetup {
+    const char* name;
+    TmuxOptions options;
+};
+
+class TerminalKeys : public testing::TestWithParam<PaneSetup> {};
+
+TEST_P(TerminalKeys, EveryKeyArrivesAsItsKeyEvent) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe(GetParam().options);
+    ASSERT_TRUE(probe.session().started());
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    for (const TypedKey& typed : kTypedKeys) {
+        EXPECT_EQ(probe.press(typed.tmux_name), key_name(typed.key)) << typed.tmux_name;
+    }
+    EXPECT_EQ(probe.type("é", 1), std::vector<std::string>{key_name(Key::character(0x82))});
+    EXPECT_EQ(probe.press("M-F10"), key_name(Key::ext(scan::kAltF10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panes, TerminalKeys,
+    testing::Values(PaneSetup{"TmuxTerm", {}}, PaneSetup{"Xterm", {80, 25, {"TERM=xterm"}, {}}},
+                    PaneSetup{"ExtendedKeys", {80, 25, {}, {"set -g extended-keys always"}}}),
+    [](const testing::TestParamInfo<PaneSetup>& param) { return param.param.name; });
+
+TEST(TerminalBackend, CtrlBackspaceArrivesWhenTmuxReportsItInItsExtendedForm) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe(TmuxOptions{80, 25, {}, {"set -g extended-keys always"}});
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    EXPECT_EQ(probe.press("C-BSpace"), key_name(Key::character(ascii::kCtrlBackspace)));
+    EXPECT_EQ(probe.press("BSpace"), key_name(Key::character(ascii::kBackspace)));
+}
+
+TEST(TerminalBackend, KeysTypedAheadInOneBurstArriveInOrder) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe;
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    const std::vector<Key> expected = {Key::ext(scan::function_key(5)),
+                                       Key::ext(scan::ctrl_function_key(5)),
+                                       Key::ext(scan::kAltC),
+                                       Key::ext(scan::kUp),
+                                       Key::character('x'),
+                                       Key::ext(scan::kCtrlHome),
+                                       Key::character(ascii::kEnter),
+                                       Key::ext(scan::kAltF10)};
+    std::vector<std::string> names;
+    for (Key key : expected)
+        names.push_back(key_name(key));
+    EXPECT_EQ(
+        probe.press({"F5", "C-F5", "M-c", "Up", "x", "C-Home", "Enter", "M-F10"}, expected.size()),
+        names);
+}
+
+TEST(TerminalBackend, TheTerminalsEraseCharacterIsBackspace) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe({}, "stty erase ^H; ");
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    EXPECT_EQ(probe.press("C-h"), key_name(Key::character(ascii::kBackspace)));
+    EXPECT_EQ(probe.press("BSpace"), key_name(Key::character(ascii::kCtrlBackspace)));
+}
+
+TEST(TerminalBackend, TheUsersModeIsSavedAndPutBackAtExit) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe({}, "stty -isig -echo; stty -g > before; ", "stty -g > after; sleep 600");
+    ASSERT_EQ(probe.start(), "ready rows=25 break=off");
+    EXPECT_EQ(probe.press("M-F10"), key_name(Key::ext(scan::kAltF10)));
+    ASSERT_TRUE(test::wait_until([&] { return !probe.dir().read("after").empty(); }, kPatience));
+    std::string before = probe.dir().read("before");
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(probe.dir().read("after"), before);
+}
+
+TEST(TerminalBackend, ShowsBoxCharactersInCgaColours) {
+    SKIP_WITHOUT_TMUX();
+    for (const char* term : {"TERM=xterm", "TERM=tmux-256color"}) {
+        SCOPED_TRACE(term);
+        Probe probe(TmuxOptions{80, 25, {term}, {}});
+        ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+        std::vector<std::string> rows = probe.session().capture_rows();
+        ASSERT_GE(rows.size(), 15u);
+        EXPECT_EQ(
+            rows[0], "╔" + [] {
+                std::string edge;
+                for (int i = 0; i < 78; ++i)
+                    edge += "═";
+                return edge;
+            }() + "╗");
+        EXPECT_EQ(rows[1].rfind("║ TUVO key probe ═ Alt+F10 ends", 0), 0u) << rows[1];
+        EXPECT_EQ(rows[14].rfind("╚═", 0), 0u) << rows[14];
+        EXPECT_EQ(rows[15], "");
+        // CGA blue (1) is the terminal's colour 4; bright white is colour 15 or bold white.
+        std::string coloured = probe.session().capture(true);
+        EXPECT_NE(coloured.find("\x1b[44m"), std::string::npos);
+        bool bright = coloured.find("\x1b[97m") != std::string::npos ||
+                      (coloured.find("\x1b[1m") != std::string::npos &&
+                       coloured.find("\x1b[37m") != std::string::npos);
+        EXPECT_TRUE(bright) << coloured.substr(0, 80);
+    }
+}
+
+TEST(TerminalBackend, RepaintsOnlyTheRowsThatChanged) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe;
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    {
+        // Something else draws on row 5 of the terminal, behind TUVO's back.
+        std::ofstream tty(probe.session().pane_tty());
+        tty << "\0337\033[5;3HGARBAGE\0338" << std::flush;
+    }
+    ASSERT_TRUE(probe.session().wait_for_text("GARBAGE", kPatience));
+    const std::string x = key_name(Key::character('x'));
+    EXPECT_EQ(probe.press("x"), x);
+    ASSERT_TRUE(probe.session().wait_for_text("Last key: " + x + " ", kPatience));
+    std::vector<std::string> rows = probe.session().capture_rows();
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_NE(rows[4].find("GARBAGE"), std::string::npos) << "an unchanged row was repainted";
+    EXPECT_EQ(rows[7].rfind("║ Last key: " + x + " ", 0), 0u) << rows[7];
+}
+
+TEST(TerminalBackend, AtExitTheLastScreenStaysOnTheNormalScreen) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe({}, "", "echo PROMPT; sleep 600");
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    probe.press("M-F10");
+    ASSERT_TRUE(probe.session().wait_for_text("PROMPT", kPatience));
+    std::vector<std::string> rows = probe.session().capture_rows();
+    ASSERT_GE(rows.size(), 16u);
+    EXPECT_EQ(rows[0].rfind("╔═", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[7].rfind("║ Last key: " + key_name(Key::ext(scan::kAltF10)), 0), 0u) << rows[7];
+    EXPECT_EQ(rows[14].rfind("╚═", 0), 0u) << rows[14];
+    // The blank rows below the frame are not written: the prompt follows at once.
+    EXPECT_EQ(rows[15], "PROMPT");
+}
+
+TEST(TerminalBackend, FortyThreeLinesNeedATerminalOfFortyThreeRows) {
+    SKIP_WITHOUT_TMUX();
+    EXPECT_EQ(Probe(TmuxOptions{80, 43, {}, {}}).start(), "ready rows=43 break=on");
+    EXPECT_EQ(Probe(TmuxOptions{100, 42, {}, {}}).start(), "ready rows=25 break=on");
+}
+
+TEST(TerminalBackend, AnUnknownTerminalTypeIsRefusedWithAMessage) {
+    SKIP_WITHOUT_TMUX();
+    EXPECT_EQ(Probe(TmuxOptions{80, 25, {"TERM=no-such-terminal"}, {}}).start(),
+              "error: TUVO does not know the terminal type \"no-such-terminal\" (TERM).");
+}
+
+TEST(TerminalBackend, ATerminalTooSmallAtStartIsRefusedWithAMessage) {
+    SKIP_WITHOUT_TMUX();
+    EXPECT_EQ(Probe(TmuxOptions{79, 30, {}, {}}).start(),
+              "error: TUVO needs a terminal of at least 80 columns and 25 lines; this one has 79 "
+              "columns and 30 lines.");
+    EXPECT_EQ(Probe(TmuxOptions{120, 24, {}, {}}).start(),
+              "error: TUVO needs a terminal of at least 80 columns and 25 lines; this one has 120 "
+              "columns and 24 lines.");
+}
+
+TEST(TerminalBackend, ATerminalShrunkBelowTheScreenShowsAMessageUntilItGrows) {
+    SKIP_WITHOUT_TMUX();
+    Probe probe;
+    ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+    ASSERT_TRUE(probe.session().resize(70, 20));
+    EXPECT_TRUE(probe.session().wait_for_text(
+        "TUVO needs a terminal of at least 80 columns and 25 lines.", kPatience));
+    // A key typed meanwhile waits until the screen can be seen again.
+    probe.session().send_keys({"y"});
+    ASSERT_TRUE(probe.session().resize(80, 25));
+    EXPECT_TRUE(probe.session().wait_for_text("TUVO key probe", kPatience));
+    EXPECT_TRUE(test::wait_until([&] { return probe.log().size() == 2; }, kPatience));
+    const std::string y = key_name(Key::character('y'));
+    EXPECT_EQ(probe.log().back(), y);
+    EXPECT_TRUE(probe.session().wait_for_text("Last key: " + y, kPatience));
+}
+
+}  // namespace
+}  // namespace tuvo
