@@ -1,0 +1,116 @@
+// The directory search over the 8.3 view of a host directory.
+#include "platform/dir_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/attributes.h"
+#include "platform/stored_attributes.h"
+
+namespace tuvo::platform {
+namespace {
+
+Timestamp modification_time(const struct stat& st) {
+    return {static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+}
+
+// "." or ".." (or the label) as found, from the stat of the directory it stands for.
+DirEntry virtual_entry(DosName name, std::string host_name, std::uint8_t attributes,
+                       const std::string& host_path) {
+    DirEntry entry;
+    entry.name = name;
+    entry.host_name = std::move(host_name);
+    entry.attributes = attributes;
+    struct stat st {};
+    if (stat(host_path.c_str(), &st) == 0) {
+        entry.modified = modification_time(st);
+        entry.local = to_local_time(entry.modified);
+    }
+    return entry;
+}
+
+}  // namespace
+
+DirectorySearch::DirectorySearch(DosDirectory directory, DirectoryNames names, DosPattern pattern,
+                                 host::UniqueFd directory_fd, std::string real_root)
+    : directory_(std::move(directory)),
+      names_(std::move(names)),
+      pattern_(pattern),
+      directory_fd_(std::move(directory_fd)),
+      real_root_(std::move(real_root)) {}
+
+Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
+                                               std::string_view dos_directory,
+                                               const DosPattern& pattern) {
+    auto directory = drives.resolve_directory(drive, dos_directory);
+    if (!directory) return directory.status();
+    host::UniqueFd fd(open(directory->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return status_from_last_error();
+    auto names = DirectoryNames::read(directory->host_path);
+    if (!names) return names.status();
+    std::string root = drives.host_root(directory->drive);
+    DirectorySearch search(*directory, std::move(*names), pattern, std::move(fd),
+                           host::canonical(root).value_or(root));
+    if (directory->is_root()) {
+        if (auto label = drives.volume_label(directory->drive)) {
+            DosName name = DosName::from_label(*label);
+            if (pattern.matches(name)) {
+                search.leading_.push_back(
+                    virtual_entry(name, "", attribute::volume, directory->host_path));
+            }
+        }
+    } else {
+        std::uint8_t attributes = attribute::directory;
+        if (pattern.matches(DosName::dot())) {
+            search.leading_.push_back(
+                virtual_entry(DosName::dot(), ".", attributes, directory->host_path));
+        }
+        if (pattern.matches(DosName::dot_dot())) {
+            search.leading_.push_back(virtual_entry(DosName::dot_dot(), "..", attributes,
+                                                    host::parent_of(directory->host_path)));
+        }
+    }
+    return search;
+}
+
+std::optional<DirEntry> DirectorySearch::next() {
+    if (leading_index_ < leading_.size()) return leading_[leading_index_++];
+    while (index_ < names_.size()) {
+        std::size_t index = index_++;
+        if (!pattern_.matches(names_.entry(index).dos_name)) continue;
+        if (auto entry = entry_at(index)) return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
+    DirectoryNames::Entry found = names_.entry(index);
+    std::string host_name(found.host_name);
+    struct stat st {};
+    bool outside = false;
+    if (found.kind == EntryKind::symlink || found.kind == EntryKind::unknown) {
+        if (fstatat(directory_fd_.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            return std::nullopt;  // gone since the directory was read
+        }
+        if (S_ISLNK(st.st_mode) && real_root_ != "/") {
+            auto target = host::canonical(host::join(directory_.host_path, host_name));
+            outside = target && !host::is_within(*target, real_root_);
+        }
+    }
+    if (!outside && fstatat(directory_fd_.get(), host_name.c_str(), &st, 0) != 0 &&
+        fstatat(directory_fd_.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return std::nullopt;
+    }
+    DirEntry entry;
+    entry.name = found.dos_name;
+    std::string path = host::join(directory_.host_path, host_name);
+    entry.attributes = stored::attributes_of(st, {-1, path.c_str()}, host_name, outside);
+    entry.size = S_ISREG(st.st_mode) && !outside ? static_cast<std::uint64_t>(st.st_size) : 0;
+    entry.modified = modification_time(st);
+    entry.local = to_local_time(entry.modified);
+    entry.host_name = std::move(host_name);
+    return entry;
+}
+
+}  // namespace tuvo::platform

@@ -1,0 +1,133 @@
+// Open files through pread and pwrite. Opens use O_NONBLOCK and check the type of
+// what was opened, so that a FIFO or a device can never stall TUVO.
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/stored_attributes.h"
+
+namespace tuvo::platform {
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+    if (this != &other) {
+        (void)close();
+        fd_ = std::move(other.fd_);
+        written_ = other.written_;
+        other.written_ = false;
+    }
+    return *this;
+}
+
+DosFile::~DosFile() {
+    (void)close();
+}
+
+Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
+    if (!file.exists() || file.outside_drive) return DosStatus::other;
+    std::string path = file.host_path();
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosStatus::other;
+    host::UniqueFd fd(open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) {
+        return errno == ENOENT ? DosStatus::other : status_from_last_error();
+    }
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosStatus::other;
+    int status_flags = fcntl(fd.get(), F_GETFL);
+    if (status_flags >= 0) (void)fcntl(fd.get(), F_SETFL, status_flags & ~O_NONBLOCK);
+    return DosFile(std::move(fd), false);
+}
+
+Result<DosFile> DosFile::open_for_reading(const Location& file) {
+    return open_existing(file, O_RDONLY);
+}
+
+Result<DosFile> DosFile::open_for_writing(const Location& file) {
+    return open_existing(file, O_RDWR);
+}
+
+Result<DosFile> DosFile::create(Location& file, const SourceName* source) {
+    if (file.exists()) return DosStatus::access_denied;
+    std::string host_name = choose_host_name(file.name, source);
+    std::string path = host::join(file.host_directory, host_name);
+    host::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!fd.valid()) return status_from_last_error();
+    file.host_name = host_name;
+    file.outside_drive = false;
+    return DosFile(std::move(fd), true);
+}
+
+Result<std::size_t> DosFile::read_at(std::uint64_t offset, std::span<char> buffer) const {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        ssize_t n = pread(fd_.get(), buffer.data() + done, buffer.size() - done,
+                          static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return status_from_last_error();
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+DosStatus DosFile::write_at(std::uint64_t offset, std::span<const char> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = pwrite(fd_.get(), data.data() + done, data.size() - done,
+                           static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return status_from_last_error();
+        }
+        if (n == 0) return DosStatus::disk_full;
+        done += static_cast<std::size_t>(n);
+        written_ = true;
+    }
+    return DosStatus::ok;
+}
+
+Result<std::uint64_t> DosFile::size() const {
+    struct stat st {};
+    if (fstat(fd_.get(), &st) != 0) return status_from_last_error();
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+DosStatus DosFile::set_size(std::uint64_t size) {
+    if (ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) return status_from_last_error();
+    written_ = true;
+    return DosStatus::ok;
+}
+
+Result<Timestamp> DosFile::modification_time() const {
+    struct stat st {};
+    if (fstat(fd_.get(), &st) != 0) return status_from_last_error();
+    return Timestamp{static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                     static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+}
+
+DosStatus DosFile::set_modification_time(Timestamp time) {
+    timespec times[2] = {{0, UTIME_OMIT},
+                         {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+    if (futimens(fd_.get(), times) != 0) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+DosStatus DosFile::flush() {
+    if (fsync(fd_.get()) != 0) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+DosStatus DosFile::close() {
+    if (!fd_.valid()) return DosStatus::ok;
+    if (written_) stored::mark_written({fd_.get(), nullptr});
+    written_ = false;
+    if (!fd_.reset()) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+}  // namespace tuvo::platform

@@ -1,0 +1,223 @@
+// 8.3 names: parsing, the normalized and plain forms, patterns, and aliases.
+// The alias hash is FNV-1a over the host name's bytes, so an alias is the same on
+// every machine and in every run.
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tuvo::platform {
+namespace {
+
+constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
+constexpr std::string_view kAliasDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr unsigned kAttemptsPerLevel = 8;
+constexpr unsigned kLastLevel = 5;  // "~" and 7 hash characters, no base characters
+
+char upper(char ch) {
+    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+char lower(char ch) {
+    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (char ch : text) {
+        hash ^= static_cast<unsigned char>(ch);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// A well-spread hash for each attempt, from the name's hash.
+std::uint64_t mix(std::uint64_t hash, unsigned attempt) {
+    std::uint64_t z = hash + 0x9e3779b97f4a7c15ULL * (attempt + 1ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Copies up to `limit` DOS characters of `text` (upper-cased) into `out`, skipping the rest.
+std::size_t take_dos_chars(std::string_view text, std::size_t limit, char* out) {
+    std::size_t taken = 0;
+    for (char ch : text) {
+        if (taken == limit) break;
+        char up = upper(ch);
+        if (is_dos_name_char(up)) out[taken++] = up;
+    }
+    return taken;
+}
+
+}  // namespace
+
+bool is_dos_name_char(char ch) {
+    if (ch >= 'A' && ch <= 'Z') return true;
+    if (ch >= '0' && ch <= '9') return true;
+    return ch != '\0' && kDosPunctuation.find(ch) != std::string_view::npos;
+}
+
+DosName::DosName() {
+    chars_.fill(' ');
+}
+
+std::optional<DosName> DosName::parse(std::string_view plain) {
+    std::size_t dot = plain.find('.');
+    std::string_view base = plain.substr(0, dot);
+    std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : plain.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || extension.size() > 3) return std::nullopt;
+    if (extension.find('.') != std::string_view::npos) return std::nullopt;
+    DosName name;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        char ch = upper(base[i]);
+        if (!is_dos_name_char(ch)) return std::nullopt;
+        name.chars_[i] = ch;
+    }
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        char ch = upper(extension[i]);
+        if (!is_dos_name_char(ch)) return std::nullopt;
+        name.chars_[8 + i] = ch;
+    }
+    return name;
+}
+
+DosName DosName::dot() {
+    DosName name;
+    name.chars_[0] = '.';
+    return name;
+}
+
+DosName DosName::dot_dot() {
+    DosName name;
+    name.chars_[0] = '.';
+    name.chars_[1] = '.';
+    return name;
+}
+
+DosName DosName::from_label(std::string_view label) {
+    DosName name;
+    std::size_t dot = label.find('.');
+    std::string_view base = label.substr(0, dot);
+    std::string_view extension;
+    if (dot != std::string_view::npos) {
+        extension = label.substr(dot + 1);
+    } else if (base.size() > 8) {
+        extension = base.substr(8);
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(base.size(), 8); ++i)
+        name.chars_[i] = upper(base[i]);
+    for (std::size_t i = 0; i < std::min<std::size_t>(extension.size(), 3); ++i)
+        name.chars_[8 + i] = upper(extension[i]);
+    return name;
+}
+
+std::optional<DosName> DosName::from_normalized(std::string_view normalized) {
+    if (normalized.size() != 12 || normalized[8] != '.') return std::nullopt;
+    DosName name;
+    for (std::size_t i = 0; i < 8; ++i)
+        name.chars_[i] = upper(normalized[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        name.chars_[8 + i] = upper(normalized[9 + i]);
+    return name;
+}
+
+std::string DosName::normalized() const {
+    std::string text(base());
+    text += '.';
+    text += extension();
+    return text;
+}
+
+std::string DosName::plain() const {
+    std::string_view b = base();
+    std::string_view e = extension();
+    std::string text(b.substr(0, b.find_last_not_of(' ') + 1));
+    std::size_t extension_length = e.find_last_not_of(' ') + 1;
+    if (extension_length > 0) {
+        text += '.';
+        text += e.substr(0, extension_length);
+    }
+    return text;
+}
+
+DosPattern::DosPattern() {
+    chars_.fill('?');
+}
+
+std::optional<DosPattern> DosPattern::parse(std::string_view pattern) {
+    DosPattern result;
+    if (pattern.size() == 12 && pattern[8] == '.') {
+        for (std::size_t i = 0; i < 8; ++i)
+            result.chars_[i] = upper(pattern[i]);
+        for (std::size_t i = 0; i < 3; ++i)
+            result.chars_[8 + i] = upper(pattern[9 + i]);
+        return result;
+    }
+    if (pattern.size() == 11) {
+        for (std::size_t i = 0; i < 11; ++i)
+            result.chars_[i] = upper(pattern[i]);
+        return result;
+    }
+    return std::nullopt;
+}
+
+bool DosPattern::matches(const DosName& name) const {
+    std::string_view chars = name.chars();
+    for (std::size_t i = 0; i < 11; ++i) {
+        if (chars_[i] != '?' && chars_[i] != chars[i]) return false;
+    }
+    return true;
+}
+
+std::optional<DosName> direct_dos_name(std::string_view host_name) {
+    if (host_name.empty() || host_name.front() == '.' || host_name.back() == '.') {
+        return std::nullopt;
+    }
+    return DosName::parse(host_name);
+}
+
+DosName alias_candidate(std::string_view host_name, unsigned attempt) {
+    std::string_view stem =
+        host_name.substr(std::min(host_name.find_first_not_of('.'), host_name.size()));
+    std::size_t dot = stem.rfind('.');
+    std::string_view base = dot == std::string_view::npos ? stem : stem.substr(0, dot);
+    std::string_view extension =
+        dot == std::string_view::npos ? std::string_view{} : stem.substr(dot + 1);
+
+    unsigned level = std::min(attempt / kAttemptsPerLevel, kLastLevel);
+    std::size_t base_chars = 5 - level;
+    std::size_t hash_chars = 2 + level;
+
+    char text[12];
+    std::size_t length = take_dos_chars(base, base_chars, text);
+    text[length++] = '~';
+    std::uint64_t hash = mix(fnv1a(host_name), attempt);
+    for (std::size_t i = 0; i < hash_chars; ++i) {
+        text[length++] = kAliasDigits[hash % kAliasDigits.size()];
+        hash /= kAliasDigits.size();
+    }
+    char extension_text[3];
+    std::size_t extension_length = take_dos_chars(extension, 3, extension_text);
+    if (extension_length > 0) {
+        text[length++] = '.';
+        for (std::size_t i = 0; i < extension_length; ++i)
+            text[length++] = extension_text[i];
+    }
+    return *DosName::parse(std::string_view(text, length));
+}
+
+std::string choose_host_name(const DosName& name, const SourceName* source) {
+    if (source != nullptr && source->dos_name == name) return std::string(source->host_name);
+    std::string plain = name.plain();
+    bool source_has_capitals =
+        source == nullptr || std::any_of(source->host_name.begin(), source->host_name.end(),
+                                         [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+    if (!source_has_capitals) {
+        std::transform(plain.begin(), plain.end(), plain.begin(), lower);
+    }
+    return plain;
+}
+
+}  // namespace tuvo::platform

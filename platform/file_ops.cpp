@@ -1,0 +1,109 @@
+// Entry operations. A rename never replaces its target: renameat2 with
+// RENAME_NOREPLACE, or where the file system lacks it, link and unlink (which
+// fail on an existing target), or as a last resort a checked rename.
+#include "platform/file_ops.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/attributes.h"
+#include "platform/host_io.h"
+
+namespace tuvo::platform {
+namespace {
+
+bool no_replace_unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// Renames `from` to `to` unless `to` exists.
+DosStatus rename_without_replacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return DosStatus::ok;
+    }
+    if (!no_replace_unsupported(errno)) return status_from_last_error();
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return DosStatus::other;
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(from.c_str(), to.c_str()) == 0) {
+            if (unlink(from.c_str()) == 0) return DosStatus::ok;
+            DosStatus status = status_from_last_error();
+            (void)unlink(to.c_str());
+            return status;
+        }
+        if (errno == EEXIST) return DosStatus::access_denied;
+    }
+    if (host::entry_exists(to)) return DosStatus::access_denied;
+    if (rename(from.c_str(), to.c_str()) != 0) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+}  // namespace
+
+DosStatus delete_file(const Location& file) {
+    if (!file.exists()) return DosStatus::other;
+    std::string path = file.host_path();
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return DosStatus::other;
+    if (S_ISDIR(st.st_mode)) return DosStatus::access_denied;
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return DosStatus::access_denied;
+    if (unlink(path.c_str()) != 0)
+        return errno == ENOENT ? DosStatus::other : status_from_last_error();
+    return DosStatus::ok;
+}
+
+DosStatus rename_entry(Drives& drives, const Location& from, Location& to) {
+    if (!from.exists()) return DosStatus::other;
+    if (from.drive != to.drive) return DosStatus::not_same_device;
+    if (to.exists()) return DosStatus::access_denied;
+    SourceName source{from.host_name, from.name};
+    std::string host_name = choose_host_name(to.name, &source);
+    std::string old_path = from.host_path();
+    std::string new_path = host::join(to.host_directory, host_name);
+    struct stat st {};
+    bool directory = stat(old_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    DosStatus status = rename_without_replacing(old_path, new_path);
+    if (status != DosStatus::ok) return status;
+    to.host_name = host_name;
+    to.outside_drive = from.outside_drive;
+    if (directory) drives.directory_renamed(old_path, new_path);
+    return DosStatus::ok;
+}
+
+DosStatus make_directory(Location& directory) {
+    if (directory.exists()) return DosStatus::access_denied;
+    std::string host_name = choose_host_name(directory.name, nullptr);
+    if (mkdir(host::join(directory.host_directory, host_name).c_str(), 0777) != 0) {
+        return status_from_last_error();
+    }
+    directory.host_name = host_name;
+    return DosStatus::ok;
+}
+
+DosStatus remove_directory(const Drives& drives, const Location& directory) {
+    if (!directory.exists()) return DosStatus::path_not_found;
+    std::string path = directory.host_path();
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosStatus::path_not_found;
+    if (drives.directory_in_use(path)) return DosStatus::current_directory;
+    if (rmdir(path.c_str()) != 0) {
+        return errno == EEXIST ? DosStatus::access_denied : status_from_last_error();
+    }
+    return DosStatus::ok;
+}
+
+DosStatus set_modification_time(const Location& entry, Timestamp time) {
+    if (!entry.exists() || entry.outside_drive) return DosStatus::other;
+    timespec times[2] = {{0, UTIME_OMIT},
+                         {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+    if (utimensat(AT_FDCWD, entry.host_path().c_str(), times, 0) != 0) {
+        return status_from_last_error();
+    }
+    return DosStatus::ok;
+}
+
+}  // namespace tuvo::platform

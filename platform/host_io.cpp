@@ -1,0 +1,127 @@
+// The shared host helpers: descriptors, path text, the umask, extended attributes.
+#include "platform/host_io.h"
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+namespace tuvo::platform::host {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int UniqueFd::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+bool UniqueFd::reset() {
+    if (fd_ < 0) return true;
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 || errno == EINTR;
+}
+
+std::string join(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::string parent_of(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string_view::npos || slash == 0) return "/";
+    return std::string(path.substr(0, slash));
+}
+
+std::string_view last_component(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool entry_exists(const std::string& path) {
+    struct stat st {};
+    return fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> canonical(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::nullopt;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool is_within(std::string_view real_path, std::string_view real_root) {
+    if (real_root == "/") return true;
+    if (real_path.substr(0, real_root.size()) != real_root) return false;
+    return real_path.size() == real_root.size() || real_path[real_root.size()] == '/';
+}
+
+mode_t current_umask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        }
+    }
+    return 022;
+}
+
+bool xattr_unsupported_errno(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+XattrRead get_xattr(XattrTarget target, const char* name, std::string& value) {
+    char buffer[256];
+    ssize_t length = target.fd >= 0 ? fgetxattr(target.fd, name, buffer, sizeof buffer)
+                                    : getxattr(target.path, name, buffer, sizeof buffer);
+    if (length < 0 && errno == ERANGE) {
+        ssize_t needed = target.fd >= 0 ? fgetxattr(target.fd, name, nullptr, 0)
+                                        : getxattr(target.path, name, nullptr, 0);
+        if (needed >= 0) {
+            value.resize(static_cast<std::size_t>(needed));
+            length = target.fd >= 0 ? fgetxattr(target.fd, name, value.data(), value.size())
+                                    : getxattr(target.path, name, value.data(), value.size());
+            if (length >= 0) {
+                value.resize(static_cast<std::size_t>(length));
+                return XattrRead::found;
+            }
+        }
+    }
+    if (length < 0) {
+        if (errno == ENODATA) return XattrRead::absent;
+        if (xattr_unsupported_errno(errno)) return XattrRead::unsupported;
+        // Special files refuse user attributes with EPERM: for them none is stored.
+        if (errno == EPERM) return XattrRead::unsupported;
+        return XattrRead::failed;
+    }
+    value.assign(buffer, static_cast<std::size_t>(length));
+    return XattrRead::found;
+}
+
+bool set_xattr(XattrTarget target, const char* name, std::string_view value) {
+    int result = target.fd >= 0 ? fsetxattr(target.fd, name, value.data(), value.size(), 0)
+                                : setxattr(target.path, name, value.data(), value.size(), 0);
+    return result == 0;
+}
+
+bool remove_xattr(XattrTarget target, const char* name) {
+    int result = target.fd >= 0 ? fremovexattr(target.fd, name) : removexattr(target.path, name);
+    return result == 0 || errno == ENODATA;
+}
+
+}  // namespace tuvo::platform::host

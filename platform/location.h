@@ -1,0 +1,46 @@
+// A file or directory entry named in DOS terms, located on the host: the DOS
+// directory that holds it, its DOS name, and the host names behind both. Every
+// file service (dos_file.h, file_ops.h, attributes.h, safe_output.h) works on a
+// Location, so a name is looked up once per operation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos_names.h"
+#include "platform/dos_status.h"
+#include "platform/drives.h"
+
+namespace tuvo::platform {
+
+struct Location {
+    char drive = 0;              // 0: a host directory on no drive
+    std::string dos_directory;   // "\" or "\DOS\SUB" ("" off the drives)
+    std::string host_directory;  // absolute host path of the directory
+    DosName name;                // the DOS name looked up (or to be created)
+    std::string host_name;       // the entry's host name; "" when no entry has the name
+    bool outside_drive = false;  // a link whose target lies outside the drive: never followed
+
+    // Whether an entry of that name exists.
+    bool exists() const { return !host_name.empty(); }
+    // The entry's host path ("" when it does not exist).
+    std::string host_path() const;
+    // The DOS path of the entry: "\DOS\X.TXT".
+    std::string dos_path() const;
+};
+
+// Locates a DOS path ("X.TXT", "SUB\X.TXT", "\DOS\X.TXT", "D:X.TXT") on a drive, relative to
+// its current directory. path_not_found when a directory of the path does not exist or the
+// last component is no valid name; a missing entry gives a Location that does not exist.
+Result<Location> locate(const Drives& drives, char drive, std::string_view dos_path);
+
+// Locates a DOS name in a resolved directory.
+Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
+                           const DosName& name);
+
+// Locates a DOS name in a host directory (a PATH directory, the executable's directory), which
+// may lie on no drive.
+Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,
+                                          const DosName& name);
+
+}  // namespace tuvo::platform

@@ -1,0 +1,163 @@
+// Replacement files, append guards and the metadata of copies.
+#include "platform/safe_output.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "platform/host_io.h"
+#include "platform/stored_attributes.h"
+
+namespace tuvo::platform {
+namespace {
+
+constexpr const char* kTemporaryTemplate = ".tuvo-tmp-XXXXXX";
+
+bool copied_attribute(std::string_view name) {
+    return name != stored::kDosAttribName && name.rfind("user.tuvo.", 0) != 0 &&
+           name != "system.posix_acl_access";
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(Location output, std::string host_name, std::string temporary_path,
+                                 DosFile file)
+    : output_(std::move(output)),
+      host_name_(std::move(host_name)),
+      temporary_path_(std::move(temporary_path)),
+      file_(std::move(file)) {}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : output_(std::move(other.output_)),
+      host_name_(std::move(other.host_name_)),
+      temporary_path_(std::move(other.temporary_path_)),
+      file_(std::move(other.file_)) {
+    other.temporary_path_.clear();
+}
+
+ReplacementFile::~ReplacementFile() {
+    abandon();
+}
+
+Result<ReplacementFile> ReplacementFile::begin(const Location& output, const SourceName* source) {
+    if (output.outside_drive) return DosStatus::other;
+    std::string host_name = output.host_name;
+    if (output.exists()) {
+        struct stat st {};
+        if (lstat(output.host_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            return DosStatus::access_denied;
+        }
+        if (stat(output.host_path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return DosStatus::access_denied;
+        }
+    } else {
+        host_name = choose_host_name(output.name, source);
+    }
+    std::string temporary = host::join(output.host_directory, kTemporaryTemplate);
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return status_from_last_error();
+    host::UniqueFd owned(fd);
+    // mkostemp makes the file private; an output gets the mode of any new file.
+    if (fchmod(fd, 0666 & ~host::current_umask()) != 0) {
+        DosStatus status = status_from_last_error();
+        (void)unlink(temporary.c_str());
+        return status;
+    }
+    return ReplacementFile(output, std::move(host_name), std::move(temporary),
+                           DosFile(std::move(owned), true));
+}
+
+DosStatus ReplacementFile::commit() {
+    if (temporary_path_.empty()) return DosStatus::other;
+    DosStatus closed = file_.close();
+    if (closed != DosStatus::ok) {
+        abandon();
+        return closed;
+    }
+    std::string target = host::join(output_.host_directory, host_name_);
+    int result = output_.exists() ? rename(temporary_path_.c_str(), target.c_str())
+                                  : renameat2(AT_FDCWD, temporary_path_.c_str(), AT_FDCWD,
+                                              target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && !output_.exists() && (errno == EINVAL || errno == ENOSYS)) {
+        // No RENAME_NOREPLACE here: a hard link takes the name only when it is free.
+        result = link(temporary_path_.c_str(), target.c_str());
+        if (result == 0) (void)unlink(temporary_path_.c_str());
+    }
+    if (result != 0) {
+        DosStatus status = status_from_last_error();
+        abandon();
+        return status;
+    }
+    temporary_path_.clear();
+    output_.host_name = host_name_;
+    return DosStatus::ok;
+}
+
+void ReplacementFile::abandon() {
+    (void)file_.close();
+    if (temporary_path_.empty()) return;
+    (void)unlink(temporary_path_.c_str());
+    temporary_path_.clear();
+}
+
+AppendGuard::AppendGuard(AppendGuard&& other) noexcept
+    : file_(other.file_), original_size_(other.original_size_) {
+    other.file_ = nullptr;
+}
+
+AppendGuard::~AppendGuard() {
+    (void)cut_back();
+}
+
+Result<AppendGuard> AppendGuard::protect(DosFile& output) {
+    auto size = output.size();
+    if (!size) return size.status();
+    return AppendGuard(output, *size);
+}
+
+DosStatus AppendGuard::cut_back() {
+    if (file_ == nullptr || !file_->is_open()) return DosStatus::ok;
+    DosStatus status = file_->set_size(original_size_);
+    file_ = nullptr;
+    return status;
+}
+
+DosStatus copy_metadata(const DosFile& input, DosFile& output) {
+    int in = input.host_descriptor();
+    int out = output.host_descriptor();
+    struct stat in_st {
+    }, out_st{};
+    if (fstat(in, &in_st) != 0 || fstat(out, &out_st) != 0) return status_from_last_error();
+    mode_t mode = (out_st.st_mode & 0666) | (in_st.st_mode & 0111);
+    if (fchmod(out, mode) != 0) return status_from_last_error();
+
+    ssize_t length = flistxattr(in, nullptr, 0);
+    if (length > 0) {
+        std::vector<char> names(static_cast<std::size_t>(length));
+        length = flistxattr(in, names.data(), names.size());
+        for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
+            std::string_view name(names.data() + at);
+            at += name.size() + 1;
+            if (!copied_attribute(name)) continue;
+            std::string attribute_name(name);
+            std::string value;
+            if (host::get_xattr({in, nullptr}, attribute_name.c_str(), value) ==
+                host::XattrRead::found) {
+                // Attributes of other name spaces may need privileges: copied where allowed.
+                (void)host::set_xattr({out, nullptr}, attribute_name.c_str(), value);
+            }
+        }
+    }
+    timespec times[2] = {{0, UTIME_OMIT}, in_st.st_mtim};
+    if (futimens(out, times) != 0) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+}  // namespace tuvo::platform

@@ -1,0 +1,88 @@
+// System facts from the kernel's files. Serial ports are the 8250 ports the
+// kernel found hardware for (type not 0) and USB serial adapters.
+#include "platform/system_info.h"
+
+#include <dirent.h>
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tuvo::platform {
+namespace {
+
+std::string first_line(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+std::uint64_t meminfo_bytes(const std::string& meminfo, std::string_view key) {
+    std::istringstream lines(meminfo);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(std::string(key) + ":", 0) != 0) continue;
+        std::istringstream fields(line.substr(key.size() + 1));
+        std::uint64_t kilobytes = 0;
+        fields >> kilobytes;
+        return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// Counts the entries of a directory that `accept` takes.
+template <class Accept>
+int count_entries(const char* directory, Accept accept) {
+    DIR* dir = opendir(directory);
+    if (dir == nullptr) return 0;
+    int count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (accept(std::string_view(entry->d_name))) ++count;
+    }
+    closedir(dir);
+    return count;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+SystemInfo read_system_info() {
+    SystemInfo info;
+    utsname names{};
+    if (uname(&names) == 0) info.kernel_release = names.release;
+    info.bios_date = first_line("/sys/class/dmi/id/bios_date");
+    info.bios_vendor = first_line("/sys/class/dmi/id/bios_vendor");
+    info.bios_version = first_line("/sys/class/dmi/id/bios_version");
+
+    std::ifstream meminfo_file("/proc/meminfo");
+    std::ostringstream meminfo;
+    meminfo << meminfo_file.rdbuf();
+    info.memory_total_bytes = meminfo_bytes(meminfo.str(), "MemTotal");
+    info.memory_available_bytes = meminfo_bytes(meminfo.str(), "MemAvailable");
+
+    info.serial_ports = count_entries("/sys/class/tty", [](std::string_view name) {
+        if (starts_with(name, "ttyUSB") || starts_with(name, "ttyACM")) return true;
+        if (!starts_with(name, "ttyS")) return false;
+        std::string type = first_line("/sys/class/tty/" + std::string(name) + "/type");
+        return !type.empty() && type != "0";
+    });
+    info.parallel_ports =
+        count_entries("/dev", [](std::string_view name) { return starts_with(name, "parport"); });
+    if (info.parallel_ports == 0) {
+        info.parallel_ports = count_entries("/dev", [](std::string_view name) {
+            return name.size() > 2 && starts_with(name, "lp") && name[2] >= '0' && name[2] <= '9';
+        });
+    }
+    info.game_adapter = count_entries("/dev/input", [](std::string_view name) {
+                            return starts_with(name, "js");
+                        }) > 0;
+    return info;
+}
+
+}  // namespace tuvo::platform

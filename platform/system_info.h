@@ -1,0 +1,26 @@
+// Facts about the machine for the system report: the kernel release (shown as
+// the DOS version), the firmware's date and identification, memory totals, and
+// the serial, parallel and game ports present.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tuvo::platform {
+
+struct SystemInfo {
+    std::string kernel_release;  // "6.1.0-18-amd64"
+    std::string bios_date;       // "03/14/2023" as the firmware gives it ("" when unknown)
+    std::string bios_vendor;
+    std::string bios_version;
+    std::uint64_t memory_total_bytes = 0;      // MemTotal
+    std::uint64_t memory_available_bytes = 0;  // MemAvailable
+    int serial_ports = 0;
+    int parallel_ports = 0;
+    bool game_adapter = false;
+};
+
+// Reads the facts from uname, /sys/class/dmi/id, /proc/meminfo and the devices present.
+SystemInfo read_system_info();
+
+}  // namespace tuvo::platform
