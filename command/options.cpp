@@ -16,7 +16,7 @@ struct OptionSpec {
     void (*apply)(ProgramOptions&, const std::string&);
 };
 
-const std::array<OptionSpec, 10> kOptions = {{
+const std::array<OptionSpec, 11> kOptions = {{
     {"--headless", OptionKind::Flag,
      [](ProgramOptions& o, const std::string&) { o.headless = true; }},
     {"--keys", OptionKind::Value, [](ProgramOptions& o, const std::string& v) { o.keys = v; }},
@@ -35,6 +35,8 @@ const std::array<OptionSpec, 10> kOptions = {{
      [](ProgramOptions& o, const std::string& v) {
          o.rows = v == "43" ? 43 : (v == "25" ? 25 : 0);
      }},
+    {"--carried-state-fd", OptionKind::Value,
+     [](ProgramOptions& o, const std::string& v) { o.carried_state_fd = v; }},
     {"--", OptionKind::Flag, nullptr},
 }};
 

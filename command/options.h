@@ -20,6 +20,8 @@ struct ProgramOptions {
     std::optional<std::string> printer;
     int rows = 25;
     std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
+    // The inherited memory file that holds the carried state, when the other program chained here.
+    std::optional<std::string> carried_state_fd;
 };
 
 // Reads the program's arguments (without the program name); false with a message in error.

@@ -19,10 +19,13 @@ void CommandHistory::record(const std::string& line, HistoryMark mark) {
     }
 }
 
-ProgramState::ProgramState(std::unique_ptr<Backend> backend_in, int rows)
-    : backend(std::move(backend_in)),
+ProgramState::ProgramState(std::unique_ptr<Backend> backend_in, int rows,
+                           platform::Drives drives_in, ProgramOptions options_in)
+    : options(std::move(options_in)),
+      backend(std::move(backend_in)),
       screen(rows),
       keyboard(*backend, screen),
+      drives(std::move(drives_in)),
       copy_buffer(kCopyBufferSize),
       text_buffer(kTextBufferSize) {
     settings.screen_rows = rows;

@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstddef>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "command/options.h"
 #include "files/command_file.h"
+#include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -54,19 +57,23 @@ struct ProgramState {
     static constexpr std::size_t kCopyBufferSize = 61440;
     static constexpr std::size_t kTextBufferSize = 4096;
 
-    ProgramState(std::unique_ptr<Backend> backend_in, int rows);
+    ProgramState(std::unique_ptr<Backend> backend_in, int rows, platform::Drives drives_in,
+                 ProgramOptions options_in);
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
+    ProgramOptions options;  // the options the program was started with
     std::unique_ptr<Backend> backend;
     Screen screen;
     Keyboard keyboard;
+    platform::Drives drives;
     Settings settings;
     CommandHistory history;
     MainLoopState loop;
     std::unique_ptr<CommandFile> command_file;  // the command file being read, if any
     std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
     std::vector<unsigned char> text_buffer;     // the output buffer of line copies
+    std::ofstream key_log;                      // --key-log: the name of every key read
 };
 
 }  // namespace tuvo

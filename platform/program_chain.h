@@ -21,9 +21,6 @@ std::string chain_to(const std::string& program, const std::vector<std::uint8_t>
 std::optional<std::vector<std::uint8_t>> receive_chained_bytes(const std::string& fd_text,
                                                                std::string& error);
 
-// The directory that holds the running executable.
-std::string executable_directory();
-
 // Whether a regular, executable file exists at path.
 bool is_executable_file(const std::string& path);
 

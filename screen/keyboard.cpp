@@ -67,6 +67,14 @@ void Keyboard::set_script(std::vector<ScriptKey> keys) {
     scripted_ = true;
 }
 
+std::vector<ScriptKey> Keyboard::pending_keys() const {
+    std::vector<ScriptKey> keys;
+    for (Key key : typeahead_)
+        keys.push_back({key, false});
+    keys.insert(keys.end(), script_.begin(), script_.end());
+    return keys;
+}
+
 Key Keyboard::remember(Key key) {
     if (key.extended) last_scan_ = key.code;
     return key;

@@ -79,6 +79,8 @@ class Keyboard {
     std::optional<Key> take_eager();
     // Whether the script still holds keys (a child program is then not left waiting).
     bool script_pending() const { return !script_.empty(); }
+    // The keys not yet read: the type-ahead, then the rest of the script (carried across a chain).
+    std::vector<ScriptKey> pending_keys() const;
 
     // The scan code of the last extended key read.
     std::uint8_t last_scan_code() const { return last_scan_; }

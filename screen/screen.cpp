@@ -472,6 +472,22 @@ void Screen::restore(int area) {
     settle();
 }
 
+void Screen::set_state(const WindowState& state) {
+    state_ = state;
+    state_.origin_col = std::clamp(state_.origin_col, 1, kColumns);
+    state_.origin_row = std::clamp(state_.origin_row, 1, rows_);
+    state_.width = std::clamp(state_.width, 1, kColumns - (state_.origin_col - 1));
+    state_.height = std::clamp(state_.height, 1, rows_ - (state_.origin_row - 1));
+    clamp_cursor();
+    settle();
+}
+
+void Screen::set_scrolled_off(std::deque<std::string> lines) {
+    while (lines.size() > kScrollbackLimit)
+        lines.pop_front();
+    scrolled_off_ = std::move(lines);
+}
+
 void Screen::direct_to(int area) {
     if (area < 1 || area > kSaveAreas) return;
     directed_area_ = area;

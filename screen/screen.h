@@ -183,6 +183,10 @@ class Screen {
     // Rows scrolled off the top of the screen (by a full-width window at row 1), oldest
     // first, as UTF-8 without trailing blanks; the oldest go beyond kScrollbackLimit.
     const std::deque<std::string>& scrolled_off() const { return scrolled_off_; }
+    // Puts back a transcript of scrolled-off rows (the screen carried across a chain).
+    void set_scrolled_off(std::deque<std::string> lines);
+    // Puts back a window state (the screen carried across a chain); the window is clamped.
+    void set_state(const WindowState& state);
     // Every row as UTF-8 text, trailing blanks removed, one line per row.
     std::string dump_text() const;
     // Every row's attribute bytes as two hexadecimal digits per cell.

@@ -1,0 +1,58 @@
+// TUVO's own commands: a piece of an input line is parsed by the command
+// language; the whole commands "*" (end), "?" (menus) and "/MA" (the
+// calculator) are answered here and a parse error is shown as its message.
+#include "command/commands.h"
+
+#include <type_traits>
+#include <variant>
+
+#include "command/main_loop.h"
+#include "command/parser.h"
+#include "tools/evaluator.h"
+
+namespace tuvo {
+namespace {
+
+constexpr std::string_view kMenusNotAvailable = "The menus are not available in this version";
+constexpr std::string_view kCommandNotAvailable = "This command is not available in this version";
+constexpr std::string_view kShellNotAvailable = "Shell commands cannot be run in this version";
+
+ParseContext parse_context(const ProgramState& state) {
+    ParseContext context;
+    context.files.drive_list = state.drives.drive_list();
+    context.files.current_drive = state.loop.saved_drive;
+    context.network_attribute = state.loop.network_offered;
+    context.screen_rows = state.screen.rows();
+    context.printer_page_length = state.settings.page_length;
+    return context;
+}
+
+}  // namespace
+
+CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
+    const ParseOutcome outcome = parse_command(piece, parse_context(state));
+    return std::visit(
+        [&](const auto& result) {
+            using T = std::decay_t<decltype(result)>;
+            if constexpr (std::is_same_v<T, EndProgram>) {
+                return CommandOutcome::EndProgram;
+            } else if constexpr (std::is_same_v<T, OpenMenus>) {
+                show_line(state, kMenusNotAvailable);
+            } else if constexpr (std::is_same_v<T, EvaluateExpression>) {
+                const Result<std::string> value = evaluate_command(result.command_text);
+                show_line(state, value.ok() ? value.value() : message_line(value.message()));
+            } else if constexpr (std::is_same_v<T, Message>) {
+                show_line(state, message_line(result));
+            } else {
+                show_line(state, kCommandNotAvailable);
+            }
+            return CommandOutcome::Done;
+        },
+        outcome);
+}
+
+void run_dos_command(ProgramState& state, std::string_view) {
+    show_line(state, kShellNotAvailable);
+}
+
+}  // namespace tuvo

@@ -1,0 +1,243 @@
+// The main loop as a cycle of named steps. Each step either goes on to the
+// next one or jumps to a named step; other parts of the program (the line
+// reader, the stored-commands screen, the file-list screen) resume the loop by
+// setting the step to run next.
+#include "command/main_loop.h"
+
+#include <cctype>
+#include <string>
+
+#include "command/commands.h"
+#include "command/line_split.h"
+#include "command/prompt.h"
+#include "files/command_file.h"
+#include "files/line_reader.h"
+#include "screen/field_entry.h"
+#include "system/config.h"
+
+namespace tuvo {
+namespace {
+
+constexpr std::string_view kContinuePrompt = " Press any key to continue ";
+constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
+
+bool starts_with_upper(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+void make_saved_drive_current(ProgramState& state) {
+    (void)state.drives.select_drive(state.loop.saved_drive);
+}
+
+class MainLoop {
+  public:
+    explicit MainLoop(ProgramState& state) : state_(state), loop_(state.loop) {}
+
+    void run() {
+        while (loop_.resume != LoopStep::End) {
+            switch (loop_.resume) {
+                case LoopStep::NextPiece:
+                    next_piece();
+                    break;
+                case LoopStep::ReadNextLine:
+                    read_next_line();
+                    break;
+                case LoopStep::RunInputLine:
+                    run_input_line();
+                    break;
+                case LoopStep::SplitInputLine:
+                    split_input_line();
+                    break;
+                case LoopStep::End:
+                    break;
+            }
+        }
+    }
+
+  private:
+    // Step 1: more pieces in the line, or the line is done.
+    void next_piece() {
+        if (loop_.scan < loop_.input_line.size()) {
+            loop_.resume = LoopStep::SplitInputLine;
+            return;
+        }
+        make_saved_drive_current(state_);
+        if (!state_.command_file && loop_.one_shot) {
+            loop_.resume = LoopStep::End;
+            return;
+        }
+        loop_.resume = LoopStep::ReadNextLine;
+    }
+
+    // Step 3 and 4: the next line from the command file, else from the keyboard.
+    void read_next_line() {
+        if (state_.command_file) {
+            std::string line;
+            if (state_.command_file->next_line(line)) {
+                loop_.input_line = std::string(trim_right(line));
+                line_from_file_ = true;
+                loop_.resume = LoopStep::RunInputLine;
+                return;
+            }
+            state_.command_file.reset();
+            if (loop_.one_shot) {
+                loop_.resume = LoopStep::End;
+                return;
+            }
+        }
+        line_from_file_ = false;
+        loop_.resume = read_keyboard_line(state_);
+    }
+
+    // Step 5: definition lines, blank lines and the history.
+    void run_input_line() {
+        if (run_definition_line(state_, loop_.input_line)) {
+            loop_.resume = LoopStep::ReadNextLine;
+            return;
+        }
+        if (trim_right(loop_.input_line).empty()) {
+            loop_.resume = LoopStep::ReadNextLine;
+            return;
+        }
+        if (!state_.command_file && !line_from_file_) {
+            state_.history.record(loop_.input_line, loop_.history_mark);
+        }
+        loop_.history_mark = HistoryMark::Record;
+        loop_.scan = 0;
+        loop_.resume = LoopStep::SplitInputLine;
+    }
+
+    // Steps 6 to 11: one piece of the line.
+    void split_input_line() {
+        loop_.resume = LoopStep::NextPiece;
+        std::string piece =
+            take_piece(loop_.input_line, loop_.scan, state_.settings.command_separator);
+        loop_.current_command = piece;
+        if (piece.empty()) return;
+        if (piece.front() == '=' && run_configuration_line(state_, piece)) return;
+        if (line_from_file_ && !run_directive(piece)) return;
+        make_saved_drive_current(state_);
+        if (piece.front() == '~') {
+            wait_for_any_key(piece.substr(1));
+            return;
+        }
+        if (starts_with_upper(piece, "=EXKEY")) {
+            run_function_key(piece);
+            return;
+        }
+        switch (classify_piece(piece)) {
+            case PieceKind::ClearScreen:
+                state_.screen.full_window();
+                state_.screen.clear_window();
+                return;
+            case PieceKind::DosCommand:
+                run_dos_command(state_, piece);
+                return;
+            case PieceKind::TuvoCommand:
+                if (run_tuvo_command(state_, piece) == CommandOutcome::EndProgram) {
+                    loop_.resume = LoopStep::End;
+                }
+                return;
+        }
+    }
+
+    // Step 8: the directives of a command file. False when nothing more is to be done.
+    bool run_directive(const std::string& piece) {
+        switch (piece.front()) {
+            case ';':
+                show_line(state_, std::string_view(piece).substr(1));
+                return false;
+            case '+':
+                state_.screen.full_window();
+                state_.screen.clear_window();
+                show_line(state_, std::string_view(piece).substr(1));
+                return false;
+            case '~':
+                return true;
+            case '!': {
+                state_.screen.write(std::string_view(piece).substr(1));
+                state_.screen.newline();
+                state_.screen.write(kContinueQuestion);
+                Key key = state_.keyboard.wait();
+                erase_current_line();
+                if (key.is(ascii::kEsc)) {
+                    state_.command_file.reset();
+                    loop_.input_line.clear();
+                    loop_.scan = 0;
+                    if (loop_.one_shot) loop_.resume = LoopStep::End;
+                }
+                return false;
+            }
+            default:
+                echo_command_line(state_, piece);
+                return true;
+        }
+    }
+
+    // Step 9: a piece starting with "~" waits for a key and runs nothing.
+    void wait_for_any_key(std::string_view text) {
+        state_.screen.write(text);
+        state_.screen.write(kContinuePrompt);
+        state_.keyboard.wait();
+        erase_current_line();
+    }
+
+    // Step 10: =EXKEYn runs function-key command n in place of the rest of the line.
+    void run_function_key(const std::string& piece) {
+        loop_.input_line.clear();
+        loop_.scan = 0;
+        char digit = piece.size() > 6 ? piece[6] : ' ';
+        if (!std::isdigit(static_cast<unsigned char>(digit))) {
+            loop_.resume = LoopStep::ReadNextLine;
+            return;
+        }
+        std::size_t slot = digit == '0' ? 9 : static_cast<std::size_t>(digit - '1');
+        loop_.input_line = state_.settings.function_keys[slot];
+        if (!state_.command_file) {
+            echo_command_line(state_, loop_.input_line);
+            loop_.history_mark = HistoryMark::Record;
+        } else {
+            loop_.history_mark = HistoryMark::DoNotRecord;
+        }
+        loop_.resume = LoopStep::RunInputLine;
+    }
+
+    void erase_current_line() {
+        state_.screen.carriage_return();
+        state_.screen.clear_to_eol();
+    }
+
+    ProgramState& state_;
+    MainLoopState& loop_;
+    bool line_from_file_ = false;
+};
+
+}  // namespace
+
+std::string current_prompt_text(const ProgramState& state) {
+    PromptForm form{state.loop.directory_prompt, state.loop.two_line_prompt};
+    return prompt_text(form, state.loop.saved_drive,
+                       state.drives.current_directory(state.loop.saved_drive));
+}
+
+void echo_command_line(ProgramState& state, std::string_view line) {
+    state.screen.write(current_prompt_text(state));
+    if (state.loop.two_line_prompt) state.screen.newline();
+    state.screen.write(line);
+    state.screen.newline();
+}
+
+void show_line(ProgramState& state, std::string_view text) {
+    state.screen.write(text);
+    state.screen.newline();
+}
+
+void run_main_loop(ProgramState& state) {
+    MainLoop(state).run();
+}
+
+}  // namespace tuvo

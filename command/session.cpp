@@ -1,0 +1,65 @@
+// Opening and closing a session.
+#include "command/session.h"
+
+#include <iostream>
+
+#include "platform/environment.h"
+#include "platform/tty.h"
+
+namespace tuvo {
+namespace {
+
+void write_dump(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::cout << text << std::flush;
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) std::cerr << "tuvo: cannot write " << path << '\n';
+}
+
+}  // namespace
+
+std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
+                                           std::vector<platform::DriveMapping> mappings,
+                                           std::vector<ScriptKey> script, bool scripted,
+                                           std::string& error) {
+    bool stdout_terminal = platform::stdout_is_terminal();
+    bool headless = options.headless || !stdout_terminal;
+    std::unique_ptr<Backend> backend;
+    if (headless) {
+        bool dump_to_stdout = options.dump && *options.dump == "-";
+        backend = make_headless_backend(!stdout_terminal && !dump_to_stdout);
+    } else {
+        backend = make_terminal_backend(error);
+        if (!backend) return nullptr;
+    }
+    int rows = options.rows == 43 && backend->max_rows() >= 43 ? 43 : 25;
+    auto state = std::make_unique<ProgramState>(
+        std::move(backend), rows,
+        platform::Drives(std::move(mappings), platform::host_working_directory()), options);
+    if (options.key_log) {
+        state->key_log.open(*options.key_log, std::ios::binary | std::ios::trunc);
+        if (!state->key_log) {
+            error = "cannot write the key log " + *options.key_log;
+            return nullptr;
+        }
+        state->keyboard.set_key_log(&state->key_log);
+    }
+    if (scripted || headless) state->keyboard.set_script(std::move(script));
+    state->loop.network_offered =
+        platform::environment_variable("TUVO_NETWORK") == std::optional<std::string>("1");
+    state->screen.set_colour(state->settings.normal_fg, state->settings.normal_bg);
+    return state;
+}
+
+void close_session(ProgramState& state) {
+    const ProgramOptions& options = state.options;
+    if (options.dump) write_dump(*options.dump, state.screen.dump_text());
+    if (options.dump_attrs) write_dump(*options.dump_attrs, state.screen.dump_attrs());
+    if (state.screen.rows() == 43) state.screen.set_rows(25);
+    state.backend->finish(state.screen);
+}
+
+}  // namespace tuvo

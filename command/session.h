@@ -1,0 +1,26 @@
+// A session of either program: the backend chosen by the options (a terminal,
+// or headless for tests and scripts), the program state built around it with
+// its drives and key script, and the end of the session (the screen dumps of
+// the test interface, 43 lines back to 25, the terminal put back).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command/options.h"
+#include "command/program_state.h"
+#include "screen/keyboard.h"
+
+namespace tuvo {
+
+// Opens a session; nullptr with a message in error when the options cannot be honoured.
+std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
+                                           std::vector<platform::DriveMapping> mappings,
+                                           std::vector<ScriptKey> script, bool scripted,
+                                           std::string& error);
+
+// Ends a session: writes the dumps, switches back to 25 lines and leaves the screen to the user.
+void close_session(ProgramState& state);
+
+}  // namespace tuvo

@@ -1,0 +1,128 @@
+// Start-up, the run of the main loop and the end of the program. Start-up
+// goes in the order users see: the prompt's form, then either a return from
+// tuvo.ov1, a one-shot command tail, or the interactive start with its banner.
+#include "command/startup.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "command/main_loop.h"
+#include "command/messages.h"
+#include "command/prompt.h"
+#include "command/session.h"
+#include "overlay/chain_state.h"
+#include "platform/environment.h"
+#include "platform/program_chain.h"
+
+namespace tuvo {
+namespace {
+
+constexpr std::string_view kBanner = "TUVO 6.01  File management from the keyboard";
+
+// The second banner line: characters 27 and 26 show as the left and right arrows.
+std::string menu_announcement() {
+    return std::string("Press ") + '\x1B' + " or " + '\x1A' + " for menu, Alt-F10 to exit";
+}
+
+bool read_key_script(const ProgramOptions& options, std::vector<ScriptKey>& keys,
+                     std::string& error) {
+    std::string text;
+    if (options.keys) {
+        text = *options.keys;
+    } else if (options.keys_file) {
+        std::ifstream in(*options.keys_file, std::ios::binary);
+        if (!in) {
+            error = "cannot read the key file " + *options.keys_file;
+            return false;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    } else {
+        return true;
+    }
+    if (!parse_key_script(text, keys, error)) {
+        error = "key script: " + error;
+        return false;
+    }
+    return true;
+}
+
+// A fresh start: the prompt's form, then one-shot with the tail or the interactive start.
+void start_fresh(ProgramState& state) {
+    MainLoopState& loop = state.loop;
+    loop.saved_drive = state.drives.current_drive();
+    loop.saved_directory = state.drives.current_directory(loop.saved_drive);
+    PromptForm form = prompt_form(platform::environment_variable("PROMPT").value_or(""));
+    loop.directory_prompt = form.directory;
+    loop.two_line_prompt = form.two_line;
+    loop.drive_list = state.drives.drive_list();
+
+    const std::optional<std::string>& tail = state.options.tail;
+    bool tail_too_long = tail && tail->size() > MainLoopState::kLineCapacity;
+    if (tail && !tail->empty() && !tail_too_long) {
+        loop.input_line = *tail;
+        loop.scan = 0;
+        loop.one_shot = true;
+        loop.resume = LoopStep::SplitInputLine;
+        return;
+    }
+    if (tail_too_long) show_line(state, message_line(Message{MessageId::X07, {}}));
+    state.screen.clear_to_end_of_window();
+    show_line(state, kBanner);
+    show_line(state, menu_announcement());
+    loop.resume = LoopStep::ReadNextLine;
+}
+
+}  // namespace
+
+int run_program(const ProgramOptions& given) {
+    ProgramOptions options = given;
+    std::string error;
+    std::optional<CarriedState> carried;
+    if (options.carried_state_fd) {
+        auto bytes = platform::receive_chained_bytes(*options.carried_state_fd, error);
+        if (bytes) carried = decode_carried_state(*bytes, error);
+        if (!carried) {
+            std::cerr << "tuvo: the state handed back by tuvo.ov1 is refused: " << error << '\n';
+            return 1;
+        }
+        restore_session_options(*carried, options);
+    }
+
+    std::vector<ScriptKey> script;
+    bool scripted = options.keys || options.keys_file;
+    if (carried) {
+        script = carried->script;
+        scripted = carried->scripted;
+    } else if (!read_key_script(options, script, error)) {
+        std::cerr << "tuvo: " << error << '\n';
+        return 2;
+    }
+    auto mappings = platform::choose_drive_mappings(
+        options.drives, platform::environment_variable("TUVO_DRIVES"), error);
+    if (!mappings) {
+        std::cerr << "tuvo: " << error << '\n';
+        return 2;
+    }
+    auto state = open_session(options, std::move(*mappings), std::move(script), scripted, error);
+    if (!state) {
+        std::cerr << "tuvo: " << error << '\n';
+        return 1;
+    }
+    if (carried) {
+        apply_carried_state(*carried, *state);
+    } else {
+        start_fresh(*state);
+    }
+    try {
+        run_main_loop(*state);
+    } catch (const ScriptEnded&) {
+        // The key script is used up: the program ends as at Alt+F10.
+    }
+    close_session(*state);
+    return 0;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,25 @@
+// Moving the program state into a carried state and back: what tuvo hands to
+// tuvo.ov1 before a shell command in overlay mode, and what each program takes
+// over from the other when it starts after a chain.
+#pragma once
+
+#include "command/options.h"
+#include "command/program_state.h"
+#include "overlay/carried_state.h"
+
+namespace tuvo {
+
+// The carried state of a running program, with the session options of the test interface.
+CarriedState capture_carried_state(const ProgramState& state, const ProgramOptions& options);
+
+// The options of the session a carried state continues (dumps, key log, printer, headless).
+void restore_session_options(const CarriedState& carried, ProgramOptions& options);
+
+// The drive mappings a carried state holds.
+std::vector<platform::DriveMapping> carried_drive_mappings(const CarriedState& carried);
+
+// Takes over a carried state: screen, settings, history, input line and scan
+// position, command file, drives and their current directories.
+void apply_carried_state(const CarriedState& carried, ProgramState& state);
+
+}  // namespace tuvo
