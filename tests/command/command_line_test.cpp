@@ -1,0 +1,104 @@
+// The command language through the real program: every parse error shows its
+// exact message, the calculator answers at the prompt, and no command text of
+// any bytes or length crashes or hangs TUVO. (An expression with a blank after
+// its first word, such as "3 +4/MA", is a shell command at the prompt.)
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+std::string first_row_of(const TempDir& dir, const std::string& command) {
+    auto r = run_tuvo(
+        {.args = {"--drive", "C=" + dir.path().string(), "--", command}, .cwd = dir.path()});
+    EXPECT_EQ(r.exit_code, 0) << command << "\n" << r.err;
+    auto rows = r.rows();
+    return rows.empty() ? std::string() : rows.front();
+}
+
+TEST(CommandLine, ParseErrorsShowTheirExactMessages) {
+    TempDir dir;
+    struct Case {
+        std::string command;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/LD/SD", "X02-Invalid switch combination"},
+        {"/LD/FF", "X02-Invalid switch combination"},
+        {"/LD/XX", "X01-Invalid switch"},
+        {"/L", "X01-Invalid switch"},
+        {"A:=*.* /DE", "X06-Invalid device - A:"},
+        {"C:=*.* /DE", "X03-Invalid command syntax"},
+        {"*.* /MF", "X03-Invalid command syntax"},
+        {"PRN:=*.TXT", "X06-Invalid device - PRN:"},
+        {"/AF87011", "X24-Invalid date or time"},
+        {"/AF", "X24-Invalid date or time"},
+        {"/BCAH", "X05-Invalid attribute"},
+        {"/ACD", "X05-Invalid attribute"},
+        {"/PL0", "X19-Page length must range from 1 to 65,535"},
+        {"/PL65536", "X19-Page length must range from 1 to 65,535"},
+        {"/PLX", "X19-Page length must range from 1 to 65,535"},
+        {"/SD/UTB", "X01-Invalid switch"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(first_row_of(dir, c.command), c.message) << c.command;
+}
+
+TEST(CommandLine, CalculatorAnswersAsTheEvaluatorSays) {
+    TempDir dir;
+    struct Case {
+        std::string command;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"100+20/MA", "120"},
+        {"100+20/MA16", "78"},
+        {"100+20/MAH", "78"},
+        {"-5/MA", "-5"},
+        {"5*-3/MA", "-3"},
+        {"\"A/MA", "65"},
+        {"'+/MA", "43"},
+        {"\"A\"+1/MA", "66"},
+        {"\"A+1/MA", "65"},
+        {"FF,16/MA", "255"},
+        {"ff,h+1/MA", "256"},
+        {"0.8,16/MA", "0.5"},
+        {"12,2/MA", "X17-Invalid number - 12,2"},
+        {"10/MA17", "X18-Base must range from 2 to 16 - 17"},
+        {"12&10/MA", "8"},
+        {"12U3/MA", "15"},
+        {"12x10/MA", "6"},
+        {"7/2/MA", "3.5"},
+        {"2/3/MA", "0.666666"},
+        {"255/MA16", "FF"},
+        {"10/MA2", "1010"},
+        {"2+3*4/MA", "20"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(first_row_of(dir, c.command), c.shown) << c.command;
+}
+
+TEST(CommandLine, AnyCommandTextEndsInAResultOrAMessage) {
+    TempDir dir;
+    std::mt19937 random(20261222);
+    const std::string alphabet = "/=*?.:\\,()+-\"'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 |";
+    for (int run = 0; run < 40; ++run) {
+        std::size_t length = random() % 120;
+        std::string command;
+        for (std::size_t i = 0; i < length; ++i) {
+            command += run % 2 == 0 ? alphabet[random() % alphabet.size()]
+                                    : static_cast<char>(1 + random() % 255);
+        }
+        auto r = run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "--", command},
+                           .keys = "{Enter}{Esc}",
+                           .cwd = dir.path(),
+                           .timeout_seconds = 20});
+        EXPECT_EQ(r.exit_code, 0) << "command bytes: " << command << "\n" << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tuvo::test
