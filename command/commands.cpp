@@ -1,20 +1,22 @@
 // TUVO's own commands: a piece of an input line is parsed by the command
 // language; the whole commands "*" (end), "?" (menus) and "/MA" (the
-// calculator) are answered here and a parse error is shown as its message.
+// calculator) are answered here, a parse error is shown as its message, and a
+// validated command is run by the executor.
 #include "command/commands.h"
 
 #include <type_traits>
 #include <variant>
 
+#include "command/execute.h"
 #include "command/main_loop.h"
 #include "command/parser.h"
 #include "tools/evaluator.h"
 
 namespace tuvo {
+
 namespace {
 
 constexpr std::string_view kMenusNotAvailable = "The menus are not available in this version";
-constexpr std::string_view kCommandNotAvailable = "This command is not available in this version";
 constexpr std::string_view kShellNotAvailable = "Shell commands cannot be run in this version";
 
 ParseContext parse_context(const ProgramState& state) {
@@ -44,7 +46,7 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
             } else if constexpr (std::is_same_v<T, Message>) {
                 show_line(state, message_line(result));
             } else {
-                show_line(state, kCommandNotAvailable);
+                execute_command(state, result);
             }
             return CommandOutcome::Done;
         },

@@ -12,10 +12,12 @@
 
 #include "command/options.h"
 #include "files/command_file.h"
+#include "files/tree_table.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "system/file_list.h"
 #include "system/settings.h"
 
 namespace tuvo {
@@ -74,6 +76,8 @@ struct ProgramState {
     std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
     std::vector<unsigned char> text_buffer;     // the output buffer of line copies
     std::ofstream key_log;                      // --key-log: the name of every key read
+    FileList file_list;                         // the selected files of the running command
+    TreeTable tree;                             // the directories found by the last /TD
 };
 
 }  // namespace tuvo

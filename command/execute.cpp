@@ -1,0 +1,407 @@
+// Command execution: the output side, the input specifications, the drive
+// passes, the tree passes, the directory step around each handler call, and
+// the putting back of every current directory. The handlers are found in a
+// table by command number.
+#include "command/execute.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "command/messages.h"
+#include "files/listings.h"
+#include "system/disks.h"
+#include "system/drive_services.h"
+
+namespace tuvo {
+
+namespace {
+
+using Handler = void (*)(ProgramState&, ExecutionContext&);
+
+struct HandlerRow {
+    CommandId command;
+    Handler handler;  // null while the command is not part of this version
+};
+
+// Every command's handler by command number.
+constexpr std::array<HandlerRow, kCommandCount> kHandlers{{
+    {CommandId::copy, nullptr},
+    {CommandId::display, nullptr},
+    {CommandId::print, nullptr},
+    {CommandId::move_files, nullptr},
+    {CommandId::clear_attributes, nullptr},
+    {CommandId::set_attributes, nullptr},
+    {CommandId::compare_files, nullptr},
+    {CommandId::delete_files, nullptr},
+    {CommandId::destroy_files, nullptr},
+    {CommandId::edit_file, nullptr},
+    {CommandId::rename_files, nullptr},
+    {CommandId::search_files, nullptr},
+    {CommandId::long_listing, run_long_listing},
+    {CommandId::short_listing, run_short_listing},
+    {CommandId::compare_directories, nullptr},
+    {CommandId::duplicates, nullptr},
+    {CommandId::change_directory, nullptr},
+    {CommandId::make_directory, nullptr},
+    {CommandId::remove_directory, nullptr},
+    {CommandId::tree, nullptr},
+    {CommandId::make_volume_label, nullptr},
+    {CommandId::change_drive, run_change_drive},
+    {CommandId::free_space, run_free_space},
+    {CommandId::disk_information, run_disk_information},
+    {CommandId::system_information, nullptr},
+    {CommandId::ascii_table, nullptr},
+    {CommandId::stored_commands, nullptr},
+    {CommandId::command_file, nullptr},
+    {CommandId::save_configuration, nullptr},
+    {CommandId::evaluate, nullptr},
+    {CommandId::help, nullptr},
+}};
+
+constexpr bool handlers_in_command_order() {
+    for (std::size_t i = 0; i < kHandlers.size(); ++i)
+        if (command_number(kHandlers[i].command) != static_cast<int>(i) + 1) return false;
+    return true;
+}
+static_assert(handlers_in_command_order());
+
+Handler handler_of(CommandId command) {
+    return kHandlers[static_cast<std::size_t>(command_number(command) - 1)].handler;
+}
+
+constexpr std::string_view kNotAvailable = "This command is not available in this version";
+
+// One input specification of the operand, as the user wrote it.
+struct InputSpecification {
+    std::string text;
+    std::string line_selection;
+};
+
+// The operand taken apart at commas outside quotes; Copy's "(" part is kept apart.
+std::vector<InputSpecification> split_specifications(std::string_view operand, bool copy) {
+    std::vector<InputSpecification> specifications;
+    std::string piece;
+    char quote = 0;
+    const auto finish = [&] {
+        InputSpecification spec;
+        const auto paren = copy ? piece.find('(') : std::string::npos;
+        spec.text = piece.substr(0, paren);
+        if (paren != std::string::npos) spec.line_selection = piece.substr(paren);
+        specifications.push_back(std::move(spec));
+        piece.clear();
+    };
+    for (const char c : operand) {
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ',') {
+            finish();
+            continue;
+        }
+        piece += c;
+    }
+    finish();
+    return specifications;
+}
+
+std::string upper_cased(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+Message directory_not_found(char drive, std::string_view path) {
+    std::string item(1, drive);
+    item += ':';
+    item += path;
+    return Message{MessageId::X29, item};
+}
+
+// The 11-character DOS name of a normalized filespec's name part.
+std::string dos_name11(const ParsedFilespec& spec) {
+    return spec.name_pattern + spec.extension_pattern;
+}
+
+class CommandRun {
+  public:
+    CommandRun(ProgramState& state, const ParseResult& parse)
+        : state_(state),
+          row_(command_row(parse.command)),
+          handler_(handler_of(parse.command)),
+          context_(parse) {}
+
+    void run() {
+        if (handler_ == nullptr) {
+            show_text(kNotAvailable);
+            return;
+        }
+        if (set_up_output()) run_specifications();
+        end_of_command();
+    }
+
+  private:
+    const ParseResult& parse() const { return context_.parse; }
+
+    void show_text(std::string_view text) {
+        state_.screen.write(text);
+        state_.screen.newline();
+    }
+
+    bool set_up_output() {
+        if (!parse().output_given) return true;
+        const char drive = parse().output.drive_letter();
+        context_.output_drive = drive;
+        select_drive(state_, drive);
+        context_.output_directory_saved = current_directory(state_, drive);
+        output_changed_ = true;
+        context_.output_directory = context_.output_directory_saved;
+        if (!parse().output.no_path) {
+            if (!change_directory(state_, drive, parse().output.path)) {
+                show_message_line(state_, directory_not_found(drive, parse().output.path));
+                return false;
+            }
+            context_.output_directory = current_directory(state_, drive);
+        }
+        if (row_.report_file) {
+            const std::string name = dos_name11(parse().output);
+            if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
+                show_message_line(state_, Message{MessageId::X37, ""});
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void run_specifications() {
+        const bool copy = parse().command == CommandId::copy;
+        for (const InputSpecification& spec :
+             split_specifications(upper_cased(parse().input_operand), copy)) {
+            if (context_.quit) return;
+            FilespecContext files;
+            files.drive_list = existing_drives(state_);
+            files.current_drive = state_.loop.saved_drive;
+            files.directory_operand = row_.directory_operand;
+            Result<ParsedFilespec> parsed =
+                parse_filespec(spec.text, false, !row_.no_all_drives, files);
+            if (!parsed.ok()) {
+                show_message_line(state_, parsed.message());
+                continue;
+            }
+            context_.line_selection = spec.line_selection;
+            context_.tree_without_asking = parse().tree_without_asking;
+            run_drives(parsed.value(), files.drive_list);
+            if (abandoned_) return;
+        }
+    }
+
+    void run_drives(const ParsedFilespec& spec, const std::string& drive_list) {
+        context_.all_drives = spec.drive == "*";
+        std::string drives = context_.all_drives ? drive_list : spec.drive;
+        if (context_.all_drives)
+            std::erase_if(drives, [&](char d) {
+                return state_.settings.no_disk.find(d) != std::string::npos;
+            });
+        for (const char drive : drives) {
+            if (context_.quit || abandoned_ || skip_specification_) break;
+            context_.input = spec;
+            context_.input.drive = std::string(1, drive);
+            if (context_.input.normalized.size() > 0) context_.input.normalized[0] = drive;
+            context_.input_drive = drive;
+            select_drive(state_, drive);
+            drive_pass();
+        }
+        skip_specification_ = false;
+    }
+
+    void drive_pass() {
+        const char drive = context_.input_drive;
+        if (row_.direct_call) {
+            handler_(state_, context_);
+            return;
+        }
+        if (parse().output_given && drive == context_.output_drive) {
+            context_.input_directory_saved = context_.output_directory_saved;
+        } else if (parse().output_given && parse().command == CommandId::move_files) {
+            show_message_line(state_, Message{MessageId::X31, ""});
+            skip_specification_ = true;
+            return;
+        } else {
+            context_.input_directory_saved = current_directory(state_, drive);
+        }
+        if (!context_.has(SwitchId::use_tree)) {
+            directory_step(context_.input.path);
+            return;
+        }
+        tree_pass();
+    }
+
+    void tree_pass() {
+        const char drive = context_.input_drive;
+        if (!state_.tree.holds_tree_of(drive)) {
+            show_message_line(state_, Message{MessageId::X33, std::string(1, drive) + ":"});
+            abandoned_ = true;
+            return;
+        }
+        if (parse().command == CommandId::duplicates) {
+            handler_(state_, context_);
+            return;
+        }
+        std::vector<std::string> paths;
+        for (const TreeDirectory& directory : state_.tree.directories)
+            paths.push_back(directory.path.substr(0, 64));
+        if (parse().command == CommandId::remove_directory) {
+            std::sort(paths.begin(), paths.end());
+            std::reverse(paths.begin(), paths.end());
+        }
+        for (std::string& path : paths) {
+            if (context_.quit || abandoned_) return;
+            path.erase(path.find_last_not_of(' ') + 1);
+            state_.screen.write(path);
+            if (!context_.tree_without_asking && !ask_for_directory()) continue;
+            if (context_.tree_without_asking) state_.screen.newline();
+            directory_step(path);
+        }
+        if (parse().command == CommandId::short_listing && !context_.quit && !abandoned_)
+            show_free_space_line(state_, drive);
+    }
+
+    // The question after a tree directory; true when the directory is to be done.
+    bool ask_for_directory() {
+        state_.screen.write(" ? ");
+        const Key key = state_.keyboard.wait();
+        if (key.is(ascii::kCtrlC)) {
+            quit_command(state_, context_);
+            return false;
+        }
+        const char answer = key.extended ? 'N' : static_cast<char>(key.code);
+        if (answer == 'A' || answer == 'a') {
+            context_.tree_without_asking = true;
+            state_.screen.write("A");
+            state_.screen.newline();
+            return true;
+        }
+        const bool yes = answer == 'Y' || answer == 'y';
+        state_.screen.write(yes ? "Y" : "N");
+        state_.screen.newline();
+        return yes;
+    }
+
+    void directory_step(std::string path) {
+        const char drive = context_.input_drive;
+        if (parse().command == CommandId::remove_directory) {
+            context_.input_path = path;
+            handler_(state_, context_);
+            return;
+        }
+        if (path == ".") path = context_.input_directory_saved;
+        if (!change_directory(state_, drive, context_.input_directory_saved) ||
+            !change_directory(state_, drive, path)) {
+            show_message_line(state_, directory_not_found(drive, path));
+            change_directory(state_, drive, context_.input_directory_saved);
+            return;
+        }
+        context_.input_path = current_directory(state_, drive);
+        context_.same_directory = parse().output_given && drive == context_.output_drive &&
+                                  context_.input_path == context_.output_directory;
+        if (parse().command == CommandId::copy && context_.has(SwitchId::use_tree) &&
+            !recreate_path_on_output()) {
+            abandoned_ = true;
+            return;
+        }
+        handler_(state_, context_);
+        put_back_input_directory();
+    }
+
+    // Copy over the tree: the input path made on the output drive, which becomes the output
+    // directory.
+    bool recreate_path_on_output() {
+        const char output = context_.output_drive;
+        if (output == context_.input_drive) {
+            show_message_line(state_, Message{MessageId::X34, ""});
+            return false;
+        }
+        select_drive(state_, output);
+        const std::string& path = context_.input_path;
+        for (std::size_t end = path.find('\\', 1);; end = path.find('\\', end + 1)) {
+            const std::string part = path.substr(0, end);
+            if (part.size() > 1 && make_directory(state_, output, part)) {
+                state_.screen.write("Made directory " + std::string(1, output) + ":" + part);
+                state_.screen.newline();
+            }
+            if (end == std::string::npos) break;
+        }
+        if (change_directory(state_, output, path))
+            context_.output_directory = current_directory(state_, output);
+        select_drive(state_, context_.input_drive);
+        return true;
+    }
+
+    void put_back_input_directory() {
+        const char drive = context_.input_drive;
+        select_drive(state_, drive);
+        const bool changed =
+            parse().output_given || !context_.input.no_path || context_.has(SwitchId::use_tree);
+        if (!changed || context_.same_directory) return;
+        if (change_directory(state_, drive, context_.input_directory_saved)) return;
+        if (parse().command == CommandId::rename_files) {
+            show_message_line(state_, Message{MessageId::X36, current_directory(state_, drive)});
+            return;
+        }
+        show_message_line(state_, directory_not_found(drive, context_.input_directory_saved));
+    }
+
+    void end_of_command() {
+        context_.report.finish(state_);
+        if (output_changed_) {
+            select_drive(state_, context_.output_drive);
+            change_directory(state_, context_.output_drive, context_.output_directory_saved);
+        }
+    }
+
+    ProgramState& state_;
+    const CommandRow& row_;
+    Handler handler_;
+    ExecutionContext context_;
+    bool output_changed_ = false;
+    bool abandoned_ = false;
+    bool skip_specification_ = false;
+};
+
+}  // namespace
+
+void execute_command(ProgramState& state, const ParseResult& parse) {
+    CommandRun(state, parse).run();
+}
+
+ListRequest list_request(const ExecutionContext& context) {
+    ListRequest request;
+    request.command = context.parse.command;
+    request.input = &context.input;
+    request.input_path = context.input_path;
+    request.criteria = selection_criteria(context.parse, context.input);
+    request.sort_key = context.parse.sort_key;
+    request.use_tree = context.has(SwitchId::use_tree);
+    request.compare_both = context.has(SwitchId::both);
+    request.compare_differences = context.has(SwitchId::differences);
+    request.output_drive = context.output_drive;
+    request.output_directory = context.output_directory;
+    request.output_directory_saved = context.output_directory_saved;
+    request.output_pattern = context.parse.output.normalized;
+    return request;
+}
+
+void quit_command(ProgramState& state, ExecutionContext& context) {
+    state.screen.write("^C");
+    state.screen.newline();
+    context.quit = true;
+}
+
+void show_message_line(ProgramState& state, const Message& message) {
+    state.screen.write(message_line(message));
+    state.screen.newline();
+}
+
+}  // namespace tuvo

@@ -1,0 +1,173 @@
+// The listings /SD and /LD: their report-file lines, the short listing's
+// screen output with its paging question and totals line, and the long
+// listing's lines on the screen until the file-list screen shows them.
+#include "files/listings.h"
+
+#include <cstdio>
+
+#include "files/report.h"
+#include "system/disks.h"
+#include "system/file_search.h"
+
+namespace tuvo {
+
+namespace {
+
+constexpr std::size_t kNamesPerLine = 5;
+constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
+
+std::string_view trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// "C:\DOS\" for a directory, "C:\" for the root.
+std::string directory_prefix(char drive, std::string_view path) {
+    std::string prefix(1, drive);
+    prefix += ':';
+    const std::string_view directory = trimmed(path);
+    if (directory != "\\") prefix += directory;
+    prefix += '\\';
+    return prefix;
+}
+
+std::string name_text(const EntryFields& fields) {
+    return {fields.name.begin(), fields.name.end()};
+}
+
+// The report heading of the command, or nothing when /NW is on.
+void write_heading(ProgramState& state, ExecutionContext& context) {
+    if (context.has(SwitchId::no_warning)) return;
+    ReportItems items;
+    items.heading = report_heading(context.parse.op_name, context.input_drive, context.input_path,
+                                   context.input.name_pattern, context.input.extension_pattern);
+    context.report.write_line(state, report_line(context.parse.command, items));
+}
+
+// Counts the lines written and asks the continue question when a screen is full.
+class Pager {
+  public:
+    explicit Pager(ProgramState& state) : state_(state) {}
+
+    // Notes one complete line; false when the user answered Esc.
+    bool line_done() {
+        if (++lines_ < state_.screen.rows() - 1) return true;
+        lines_ = 0;
+        state_.screen.write(kContinueQuestion);
+        const Key key = state_.keyboard.wait();
+        state_.screen.carriage_return();
+        state_.screen.clear_to_eol();
+        return !key.is(ascii::kEsc);
+    }
+
+  private:
+    ProgramState& state_;
+    int lines_ = 1;  // the heading
+};
+
+bool build_list(ProgramState& state, ExecutionContext& context) {
+    return build_file_list(state, list_request(context)) == BuildOutcome::built;
+}
+
+}  // namespace
+
+std::string size_column(const EntryFields& fields) {
+    if (fields.kind == kKindDirectory) return "<DIR>   ";
+    if (fields.kind == kKindLabel) return "<VOL>   ";
+    return display_size(fields.size);
+}
+
+std::string long_entry_text(const EntryFields& fields) {
+    std::string text = name_text(fields);
+    text += ' ';
+    text += size_column(fields);
+    text += ' ';
+    text += display_date(fields.date);
+    text += ' ';
+    text += display_time(fields.time);
+    text += ' ';
+    text += trimmed(std::string_view(fields.attributes.data(), fields.attributes.size()));
+    return text;
+}
+
+std::string long_report_line(char drive, std::string_view path, const EntryFields& fields) {
+    return directory_prefix(drive, path) + long_entry_text(fields);
+}
+
+std::string short_report_line(char drive, std::string_view path, const EntryFields& fields) {
+    return std::string(trimmed(directory_prefix(drive, path) + name_text(fields)));
+}
+
+void run_long_listing(ProgramState& state, ExecutionContext& context) {
+    if (!build_list(state, context)) return;
+    const FileList& list = state.file_list;
+    if (context.report.is_open()) {
+        write_heading(state, context);
+        for (std::size_t i = 1; i <= list.count(); ++i)
+            context.report.write_line(
+                state, long_report_line(context.input_drive, context.input_path, list.unpack(i)));
+        if (context.has(SwitchId::no_warning)) return;
+    }
+    ReportItems items;
+    items.heading = report_heading(context.parse.op_name, context.input_drive, context.input_path,
+                                   context.input.name_pattern, context.input.extension_pattern);
+    state.screen.write(report_line(context.parse.command, items));
+    state.screen.newline();
+    Pager pager(state);
+    for (std::size_t i = 1; i <= list.count(); ++i) {
+        state.screen.write(
+            long_report_line(context.input_drive, context.input_path, list.unpack(i)));
+        state.screen.newline();
+        if (!pager.line_done()) return;
+    }
+}
+
+void run_short_listing(ProgramState& state, ExecutionContext& context) {
+    if (!build_list(state, context)) return;
+    const FileList& list = state.file_list;
+    if (context.report.is_open()) {
+        write_heading(state, context);
+        for (std::size_t i = 1; i <= list.count(); ++i)
+            context.report.write_line(
+                state, short_report_line(context.input_drive, context.input_path, list.unpack(i)));
+        if (context.has(SwitchId::no_warning)) return;
+    }
+    show_short_listing(state, context);
+}
+
+bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
+    Screen& screen = state.screen;
+    const FileList& list = state.file_list;
+    screen.set_reverse(true);
+    screen.write(op_name_field(command_row(context.parse.command)));
+    screen.write(" ");
+    screen.write(full_file_specification(
+        context.input_drive, context.input_path,
+        context.input.name_pattern + "." + context.input.extension_pattern));
+    screen.set_reverse(false);
+    screen.newline();
+    Pager pager(state);
+    std::size_t on_line = 0;
+    for (std::size_t i = 1; i <= list.count(); ++i) {
+        const EntryFields fields = list.unpack(i);
+        screen.set_reverse(fields.mark == '1');
+        screen.write(name_text(fields));
+        screen.set_reverse(false);
+        screen.write("   ");
+        if (++on_line < kNamesPerLine) continue;
+        on_line = 0;
+        screen.newline();
+        if (!pager.line_done()) return false;
+    }
+    if (on_line != 0) screen.newline();
+    char totals[64];
+    std::snprintf(totals, sizeof totals, "%5zu files%11llu bytes", list.count(),
+                  static_cast<unsigned long long>(list.total_bytes()));
+    screen.write(totals);
+    if (!context.has(SwitchId::use_tree))
+        screen.write(free_space_text(context.input_drive, disk_space(state, context.input_drive)));
+    screen.newline();
+    return true;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,111 @@
+// The report lines as a table of forms by command number: fixed text with
+// named places that are filled from the report items.
+#include "files/report.h"
+
+#include <array>
+
+namespace tuvo {
+
+namespace {
+
+// A form is fixed text with places written {file}, {output}, {name}, {letters},
+// {verb}, {drive}, {path}, {label} and {heading}.
+struct ReportForm {
+    CommandId command;
+    std::string_view form;
+};
+
+constexpr std::string_view kCopyForm = "Copy {file} to {output}";
+
+constexpr std::array<ReportForm, 20> kReportForms{{
+    {CommandId::copy, kCopyForm},
+    {CommandId::display, "File: {file}"},
+    {CommandId::print, "File: {file}"},
+    {CommandId::move_files, "{file} moved to {output}"},
+    {CommandId::clear_attributes, "{file} - attributes {letters}{verb}"},
+    {CommandId::set_attributes, "{file} - attributes {letters}{verb}"},
+    {CommandId::compare_files, "{file} and {output} identical"},
+    {CommandId::delete_files, "{file} deleted"},
+    {CommandId::destroy_files, "{file} destroyed"},
+    {CommandId::edit_file, ""},
+    {CommandId::rename_files, "{file} renamed to {name}"},
+    {CommandId::search_files, "{heading}"},
+    {CommandId::long_listing, "{heading}"},
+    {CommandId::short_listing, "{heading}"},
+    {CommandId::change_directory, "\rCurrent directory is {drive}:{path}"},
+    {CommandId::tree, "\rCurrent directory is {drive}:{path}"},
+    {CommandId::make_directory, "Made directory {drive}:{path}"},
+    {CommandId::remove_directory, "Removed directory {drive}:{path}"},
+    {CommandId::make_volume_label, "Made volume ID {drive}:{label}"},
+    {CommandId::change_drive, "Default disk is {drive}:"},
+}};
+
+// Commands that write no report line at all.
+constexpr std::array<CommandId, 2> kSilentCommands{CommandId::compare_directories,
+                                                   CommandId::duplicates};
+
+std::string_view form_of(CommandId command) {
+    for (CommandId silent : kSilentCommands)
+        if (silent == command) return {};
+    for (const ReportForm& row : kReportForms)
+        if (row.command == command) return row.form;
+    return kCopyForm;
+}
+
+std::string_view place_value(std::string_view place, const ReportItems& items,
+                             const std::string& drive) {
+    if (place == "file") return items.file;
+    if (place == "output") return items.output;
+    if (place == "name") return items.output_name;
+    if (place == "letters") return items.letters;
+    if (place == "verb") return items.verb;
+    if (place == "drive") return drive;
+    if (place == "path") return items.path;
+    if (place == "label") return items.label;
+    if (place == "heading") return items.heading;
+    return {};
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::string report_line(CommandId command, const ReportItems& items) {
+    const std::string_view form = form_of(command);
+    const std::string drive(1, items.drive);
+    std::string line;
+    std::size_t pos = 0;
+    while (pos < form.size()) {
+        const auto open = form.find('{', pos);
+        if (open == std::string_view::npos) {
+            line += form.substr(pos);
+            break;
+        }
+        const auto close = form.find('}', open);
+        line += form.substr(pos, open - pos);
+        const std::string_view place = form.substr(open + 1, close - open - 1);
+        line += place == "letters" ? trimmed(items.letters) : place_value(place, items, drive);
+        pos = close + 1;
+    }
+    return line;
+}
+
+std::string report_heading(std::string_view op_name, char drive, std::string_view path,
+                           std::string_view name_pattern, std::string_view extension_pattern) {
+    std::string heading(trimmed(op_name));
+    heading += ' ';
+    heading += drive;
+    heading += ':';
+    const std::string_view directory = trimmed(path);
+    heading += directory;
+    if (directory != "\\") heading += '\\';
+    heading += trimmed(name_pattern);
+    heading += '.';
+    heading += trimmed(extension_pattern);
+    return heading;
+}
+
+}  // namespace tuvo

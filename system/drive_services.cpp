@@ -1,0 +1,182 @@
+// The drive services over the platform layer's drive table, directory search,
+// disk space and files.
+#include "system/drive_services.h"
+
+#include <array>
+
+#include "platform/dir_search.h"
+#include "platform/disk_space.h"
+#include "platform/dos_file.h"
+#include "platform/file_ops.h"
+#include "platform/location.h"
+
+namespace tuvo {
+
+namespace {
+
+constexpr char kEndOfFile = 26;
+constexpr std::size_t kTailBlock = 512;
+
+std::optional<platform::DosName> dos_name_of(std::string_view name11) {
+    if (name11.size() != 11) return std::nullopt;
+    std::string normalized(name11.substr(0, 8));
+    normalized += '.';
+    normalized += name11.substr(8, 3);
+    return platform::DosName::from_normalized(normalized);
+}
+
+DirectoryRecord record_of(const platform::DirEntry& entry) {
+    DirectoryRecord record;
+    record.attribute_bits = entry.attributes;
+    record.attributes = attribute_letters(entry.attributes);
+    record.date = encode_date(entry.local.year, entry.local.month, entry.local.day);
+    record.time = encode_time(entry.local.hour, entry.local.minute);
+    record.size = encode_size(entry.size);
+    record.bytes = entry.size;
+    return record;
+}
+
+// The size of a file without the end-of-file marks (Ctrl-Z, NUL) at its end.
+std::optional<std::uint64_t> size_without_end_marks(const platform::DosFile& file) {
+    const platform::Result<std::uint64_t> size = file.size();
+    if (!size) return std::nullopt;
+    std::uint64_t end = *size;
+    std::array<char, kTailBlock> block{};
+    while (end > 0) {
+        const std::uint64_t start = end > kTailBlock ? end - kTailBlock : 0;
+        const std::size_t length = static_cast<std::size_t>(end - start);
+        const platform::Result<std::size_t> read =
+            file.read_at(start, std::span<char>(block.data(), length));
+        if (!read || *read != length) return std::nullopt;
+        while (end > start) {
+            const char c = block[static_cast<std::size_t>(end - start - 1)];
+            if (c != kEndOfFile && c != '\0') return end;
+            --end;
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
+std::string existing_drives(ProgramState& state) {
+    return state.drives.drive_list();
+}
+
+char current_drive(const ProgramState& state) {
+    return state.drives.current_drive();
+}
+
+bool select_drive(ProgramState& state, char drive) {
+    return state.drives.select_drive(drive) == platform::DosStatus::ok;
+}
+
+std::string current_directory(const ProgramState& state, char drive) {
+    return state.drives.current_directory(drive);
+}
+
+bool change_directory(ProgramState& state, char drive, std::string_view path) {
+    return state.drives.change_directory(drive, path) == platform::DosStatus::ok;
+}
+
+bool make_directory(ProgramState& state, char drive, std::string_view path) {
+    platform::Result<platform::Location> location = platform::locate(state.drives, drive, path);
+    if (!location || location->exists()) return false;
+    return platform::make_directory(*location) == platform::DosStatus::ok;
+}
+
+struct DirectorySearch::Impl {
+    std::optional<platform::DirectorySearch> search;
+};
+
+DirectorySearch::DirectorySearch(ProgramState& state, char drive, std::string_view pattern11)
+    : impl_(std::make_unique<Impl>()) {
+    const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(pattern11);
+    if (!pattern) return;
+    platform::Result<platform::DirectorySearch> started =
+        platform::DirectorySearch::start(state.drives, drive, "", *pattern);
+    if (started) impl_->search.emplace(std::move(started).value());
+}
+
+DirectorySearch::~DirectorySearch() = default;
+
+std::optional<DirectoryHit> DirectorySearch::next() {
+    if (!impl_->search) return std::nullopt;
+    const std::optional<platform::DirEntry> entry = impl_->search->next();
+    if (!entry) return std::nullopt;
+    return DirectoryHit{std::string(entry->name.chars()), record_of(*entry)};
+}
+
+DiskSpace disk_space(ProgramState& state, char drive) {
+    DiskSpace space;
+    const platform::Result<platform::DiskSpace> measured =
+        platform::disk_space(state.drives, drive);
+    if (!measured) return space;
+    space.known = true;
+    space.free_bytes = measured->free_bytes;
+    space.total_bytes = measured->total_bytes;
+    space.free_clusters = measured->free_blocks;
+    space.total_clusters = measured->total_blocks;
+    space.bytes_per_sector = measured->fragment_size;
+    space.sectors_per_cluster = 1;
+    space.file_system = measured->file_system;
+    return space;
+}
+
+struct AppendFile::Impl {
+    platform::DosFile file;
+    std::uint64_t offset = 0;
+};
+
+AppendFile::AppendFile() = default;
+AppendFile::~AppendFile() {
+    close();
+}
+AppendFile::AppendFile(AppendFile&&) noexcept = default;
+AppendFile& AppendFile::operator=(AppendFile&&) noexcept = default;
+
+bool AppendFile::open(ProgramState& state, char drive, std::string_view name11) {
+    close();
+    const std::optional<platform::DosName> name = dos_name_of(name11);
+    if (!name) return false;
+    const platform::Result<platform::DosDirectory> directory =
+        state.drives.resolve_directory(drive, "");
+    if (!directory) return false;
+    platform::Result<platform::Location> location =
+        platform::locate_in(state.drives, *directory, *name);
+    if (!location) return false;
+    auto opened = location->exists() ? platform::DosFile::open_for_writing(*location)
+                                     : platform::DosFile::create(*location);
+    if (!opened) return false;
+    auto impl = std::make_unique<Impl>();
+    impl->file = std::move(opened).value();
+    const std::optional<std::uint64_t> end = size_without_end_marks(impl->file);
+    if (!end || impl->file.set_size(*end) != platform::DosStatus::ok) {
+        (void)impl->file.close();
+        return false;
+    }
+    impl->offset = *end;
+    impl_ = std::move(impl);
+    return true;
+}
+
+bool AppendFile::is_open() const {
+    return impl_ != nullptr;
+}
+
+bool AppendFile::write(std::string_view bytes) {
+    if (!impl_) return false;
+    if (impl_->file.write_at(impl_->offset, std::span<const char>(bytes.data(), bytes.size())) !=
+        platform::DosStatus::ok)
+        return false;
+    impl_->offset += bytes.size();
+    return true;
+}
+
+void AppendFile::close() {
+    if (!impl_) return;
+    (void)impl_->file.close();
+    impl_.reset();
+}
+
+}  // namespace tuvo

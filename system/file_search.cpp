@@ -1,0 +1,155 @@
+// The file list builder over the directory search, and the directory
+// comparison filter of /QD.
+#include "system/file_search.h"
+
+#include "command/execute.h"
+#include "command/messages.h"
+#include "system/drive_services.h"
+
+namespace tuvo {
+
+namespace {
+
+constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
+
+std::string input_name12(const ParsedFilespec& input) {
+    return input.name_pattern + "." + input.extension_pattern;
+}
+
+std::string input_specification(const ListRequest& request) {
+    return full_file_specification(request.input->drive_letter(), request.input_path,
+                                   input_name12(*request.input));
+}
+
+// Asks the continue question; true unless the answer is Esc. The question line is erased.
+bool continue_question(ProgramState& state) {
+    state.screen.write(kContinueQuestion);
+    const Key key = state.keyboard.wait();
+    state.screen.carriage_return();
+    state.screen.clear_to_eol();
+    return !key.is(ascii::kEsc);
+}
+
+EntryFields fields_of(const DirectoryHit& hit, char kind) {
+    EntryFields fields;
+    fields.kind = kind;
+    fields.name = list_name(hit.name);
+    fields.date = hit.record.date;
+    fields.time = hit.record.time;
+    fields.attributes = hit.record.attributes;
+    fields.size = hit.record.size;
+    return fields;
+}
+
+// The next entry of the search that passes the selection.
+std::optional<DirectoryHit> next_selected(DirectorySearch& search, const ListRequest& request,
+                                          char& kind, bool& any_match) {
+    while (std::optional<DirectoryHit> hit = search.next()) {
+        any_match = true;
+        if (const std::optional<char> selected =
+                select_entry(hit->name, hit->record, request.command, request.criteria)) {
+            kind = *selected;
+            return hit;
+        }
+    }
+    return std::nullopt;
+}
+
+bool same_stamp_and_size(const DirectoryRecord& a, const EntryFields& b) {
+    return a.date == b.date && a.time == b.time && a.size == b.size;
+}
+
+// Drops the entries that /BO or /DI leaves out; false when the command is to end.
+bool compare_with_output_directory(ProgramState& state, const ListRequest& request) {
+    FileList& list = state.file_list;
+    const char input_drive = request.input->drive_letter();
+    const char output_drive = request.output_drive;
+    select_drive(state, output_drive);
+    change_directory(state, output_drive, request.output_directory);
+    const std::string drives = existing_drives(state);
+    const auto put_back = [&] {
+        change_directory(state, output_drive, request.output_directory_saved);
+        select_drive(state, input_drive);
+    };
+    for (std::size_t index = list.count(); index >= 1; --index) {
+        const EntryFields fields = list.unpack(index);
+        const std::string entry_name =
+            std::string(1, input_drive) + ":" + std::string(fields.name.begin(), fields.name.end());
+        Result<std::string> derived =
+            derive_output_name(request.output_pattern, entry_name, drives);
+        if (!derived.ok()) {
+            show_message_line(state, derived.message());
+            put_back();
+            return false;
+        }
+        const std::string& name = derived.value();
+        const std::string name11 = name.substr(2, 8) + name.substr(11, 3);
+        DirectorySearch search(state, output_drive, name11);
+        const std::optional<DirectoryHit> found = search.next();
+        bool drop = false;
+        if (!found)
+            drop = request.compare_both;
+        else
+            drop = request.compare_differences && same_stamp_and_size(found->record, fields);
+        if (drop) list.remove(index);
+    }
+    if (!request.use_tree)
+        put_back();
+    else
+        select_drive(state, input_drive);
+    if (list.empty()) {
+        show_message_line(state, Message{MessageId::X25, input_specification(request)});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input) {
+    SelectionCriteria criteria;
+    if (parse.has(SwitchId::select_set)) criteria.must_be_set = parse.select_set_attribute;
+    if (parse.has(SwitchId::select_clear)) criteria.must_be_clear = parse.select_clear_attribute;
+    if (parse.has(SwitchId::after))
+        parse_date_bound(parse.after_date, parse.after_time, criteria.after);
+    if (parse.has(SwitchId::before))
+        parse_date_bound(parse.before_date, parse.before_time, criteria.before);
+    criteria.name_filter = input.name_filter;
+    criteria.extension_filter = input.extension_filter;
+    return criteria;
+}
+
+BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
+    FileList& list = state.file_list;
+    const ParsedFilespec& input = *request.input;
+    DirectorySearch search(state, input.drive_letter(),
+                           input.name_pattern + input.extension_pattern);
+    bool any_match = false;
+    char kind = kKindFile;
+    std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);
+    if (!hit) {
+        if (!request.use_tree)
+            show_message_line(state, Message{any_match ? MessageId::X25 : MessageId::X08,
+                                             input_specification(request)});
+        return BuildOutcome::empty;
+    }
+    list.clear(request.sort_key);
+    while (hit) {
+        if (list.full()) {
+            show_message_line(state, too_many_files_message(input.normalized));
+            if (!continue_question(state)) return BuildOutcome::cancelled;
+            break;
+        }
+        list.append(fields_of(*hit, kind), hit->record.bytes);
+        hit = next_selected(search, request, kind, any_match);
+    }
+    if (request.sort_key != SortKey::unsorted) list.sort();
+    if (request.command == CommandId::compare_directories &&
+        (request.compare_both || request.compare_differences) &&
+        !compare_with_output_directory(state, request))
+        return BuildOutcome::empty;
+    list.current = 1;
+    return BuildOutcome::built;
+}
+
+}  // namespace tuvo

@@ -1,0 +1,45 @@
+// Building the file list: the directory search of the input specification in
+// the current directory, the selection of each entry, the 500-entry capacity
+// with its X23 question, the sort, and for /QD the directory comparison filter.
+// X08 and X25 explain an empty result (silent under /UT, as a command run
+// over a tree meets many directories with nothing to do).
+#pragma once
+
+#include <string>
+
+#include "command/parser.h"
+#include "command/program_state.h"
+#include "system/selection.h"
+
+namespace tuvo {
+
+// What the list is built from.
+struct ListRequest {
+    CommandId command = CommandId::display;
+    const ParsedFilespec* input = nullptr;  // the normalized input specification
+    std::string input_path;                 // full path of the input directory (for messages)
+    SelectionCriteria criteria;
+    SortKey sort_key = SortKey::name;
+    bool use_tree = false;
+    // /QD with /BO or /DI: the output side to compare against.
+    bool compare_both = false;
+    bool compare_differences = false;
+    char output_drive = 0;
+    std::string output_directory;
+    std::string output_directory_saved;
+    std::string output_pattern;  // normalized output specification
+};
+
+enum class BuildOutcome {
+    built,     // at least one entry, sorted, current index 1
+    empty,     // nothing selected (the message has been shown where it applies)
+    cancelled  // Esc at the X23 question: nothing is to be processed
+};
+
+// The selection criteria of a parsed command and its input specification.
+SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input);
+
+// Builds state.file_list for the request.
+BuildOutcome build_file_list(ProgramState& state, const ListRequest& request);
+
+}  // namespace tuvo
