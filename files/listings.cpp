@@ -164,8 +164,13 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
     std::snprintf(totals, sizeof totals, "%5zu files%11llu bytes", list.count(),
                   static_cast<unsigned long long>(list.total_bytes()));
     screen.write(totals);
-    if (!context.has(SwitchId::use_tree))
-        screen.write(free_space_text(context.input_drive, disk_space(state, context.input_drive)));
+    if (!context.has(SwitchId::use_tree)) {
+        // Today's disks fill the 11-column field; a blank keeps the two figures apart.
+        std::string free_text =
+            free_space_text(context.input_drive, disk_space(state, context.input_drive));
+        if (free_text.front() != ' ') screen.write(" ");
+        screen.write(free_text);
+    }
     screen.newline();
     return true;
 }
