@@ -1,14 +1,11 @@
 // Building the 8.3 view: one pass over the directory, then name assignment with
-// flat hash tables keyed by the 11 name characters, so that a directory of
-// 100,000 entries is mapped in a few tens of milliseconds.
+// one flat hash table keyed by the 11 name characters, so that mapping even a
+// directory of 100,000 long names costs about as much as reading it.
 #include "platform/directory_names.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/host_io.h"
 
@@ -17,49 +14,85 @@ namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
 
-// A set of DOS names with a count for each, by open addressing.
-class NameCounts {
+// The 11 characters of a DOS name packed into two integers, in byte order: comparing
+// keys compares names.
+struct NameKey {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    explicit NameKey(const DosName& name) {
+        std::string_view chars = name.chars();
+        for (std::size_t i = 0; i < 8; ++i)
+            head = (head << 8) | static_cast<unsigned char>(chars[i]);
+        for (std::size_t i = 8; i < 11; ++i)
+            tail = (tail << 8) | static_cast<unsigned char>(chars[i]);
+    }
+    auto operator<=>(const NameKey&) const = default;
+};
+
+// What the entries of a directory claim of each DOS name: seen directly (or folded to it),
+// wanted as a first alias candidate, or taken by a later candidate. Open addressing with
+// 16-byte slots, so that a huge directory's table stays small.
+class NameClaims {
   public:
-    explicit NameCounts(std::size_t expected) {
+    enum Claim : std::uint32_t {
+        used = 1U << 24,
+        direct_one = 1U << 25,   // one entry folds to the name
+        direct_more = 1U << 26,  // several do
+        first_one = 1U << 27,    // one alias's first candidate
+        first_more = 1U << 28,   // several aliases'
+        probed = 1U << 29,       // taken by a later candidate
+    };
+    explicit NameClaims(std::size_t expected) {
         std::size_t capacity = 16;
         while (capacity < expected * 2)
             capacity *= 2;
         slots_.resize(capacity);
         mask_ = capacity - 1;
     }
-    void add(const DosName& name) { ++slot(name).count; }
-    std::uint32_t count(const DosName& name) const { return find(name); }
-    bool contains(const DosName& name) const { return find(name) != 0; }
+    // Adds a claim: a second direct or first claim marks the name as claimed several times.
+    void add(const DosName& name, Claim claim) {
+        std::uint32_t& flags = slot(NameKey(name)).flags;
+        if (claim == direct_one && (flags & (direct_one | direct_more))) claim = direct_more;
+        if (claim == first_one && (flags & (first_one | first_more))) claim = first_more;
+        flags |= claim;
+    }
+    std::uint32_t claims(const DosName& name) const {
+        NameKey key(name);
+        for (std::size_t i = index_of(key);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if ((s.flags & used) == 0) return 0;
+            if (s.head == key.head && (s.flags & 0xFFFFFF) == key.tail) return s.flags;
+        }
+    }
+    // Claims the name as a later candidate when nothing claims it yet.
+    bool take_if_free(const DosName& name) {
+        std::uint32_t& flags = slot(NameKey(name)).flags;
+        if (flags & ~(used | 0xFFFFFFU)) return false;
+        flags |= probed;
+        return true;
+    }
 
   private:
     struct Slot {
-        DosName name;
-        std::uint32_t count = 0;
+        std::uint64_t head = 0;
+        std::uint32_t flags = 0;  // the low 24 bits hold the key's tail
     };
-    static std::size_t hash(const DosName& name) {
-        std::uint64_t h = 0xcbf29ce484222325ULL;
-        for (char ch : name.chars()) {
-            h ^= static_cast<unsigned char>(ch);
-            h *= 0x100000001b3ULL;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-    Slot& slot(const DosName& name) {
-        for (std::size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
+    Slot& slot(const NameKey& key) {
+        for (std::size_t i = index_of(key);; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
-            if (s.count == 0) {
-                s.name = name;
+            if ((s.flags & used) == 0) {
+                s.head = key.head;
+                s.flags = used | key.tail;
                 return s;
             }
-            if (s.name == name) return s;
+            if (s.head == key.head && (s.flags & 0xFFFFFF) == key.tail) return s;
         }
     }
-    std::uint32_t find(const DosName& name) const {
-        for (std::size_t i = hash(name) & mask_;; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (s.count == 0) return 0;
-            if (s.name == name) return s.count;
-        }
+    std::size_t index_of(const NameKey& key) const {
+        std::uint64_t h =
+            (key.head ^ (static_cast<std::uint64_t>(key.tail) << 40) ^ (key.head >> 23)) *
+            0x9E3779B97F4A7C15ULL;
+        return static_cast<std::size_t>(h >> 32) & mask_;
     }
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
@@ -145,59 +178,56 @@ std::string_view DirectoryNames::host_name_of(const Stored& stored) const {
 }
 
 void DirectoryNames::assign_names() {
-    NameCounts direct(entries_.size());
+    NameClaims claims(entries_.size() * 2);
     std::vector<std::uint8_t> has_direct(entries_.size(), 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (auto name = direct_dos_name(host_name_of(entries_[i]))) {
             entries_[i].dos_name = *name;
             has_direct[i] = 1;
-            direct.add(*name);
+            claims.add(*name, NameClaims::direct_one);
         }
     }
-    NameCounts first_candidates(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Stored& stored = entries_[i];
-        if (has_direct[i] && direct.count(stored.dos_name) == 1) {
+        if (has_direct[i] && (claims.claims(stored.dos_name) & NameClaims::direct_more) == 0) {
             stored.seen_directly = true;
             continue;
         }
         stored.dos_name = alias_candidate(host_name_of(stored), 0);
-        first_candidates.add(stored.dos_name);
+        claims.add(stored.dos_name, NameClaims::first_one);
     }
 
     // Aliases whose first candidate is taken are settled in a fixed order: by candidate,
     // then by host name. The first of a group keeps the candidate unless a real name holds
-    // it; the others try further candidates that no real name and no first candidate uses.
+    // it; the others try further candidates that no name claims in any way.
+    constexpr std::uint32_t kDirect = NameClaims::direct_one | NameClaims::direct_more;
     struct Pending {
-        DosName first_candidate;
+        NameKey first_candidate;
         std::uint32_t index;
     };
     std::vector<Pending> pending;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Stored& stored = entries_[i];
         if (stored.seen_directly) continue;
-        if (direct.contains(stored.dos_name) || first_candidates.count(stored.dos_name) > 1) {
-            pending.push_back({stored.dos_name, static_cast<std::uint32_t>(i)});
+        std::uint32_t claimed = claims.claims(stored.dos_name);
+        if ((claimed & kDirect) != 0 || (claimed & NameClaims::first_more) != 0) {
+            pending.push_back({NameKey(stored.dos_name), static_cast<std::uint32_t>(i)});
         }
     }
     if (pending.empty()) return;
     std::sort(pending.begin(), pending.end(), [&](const Pending& a, const Pending& b) {
-        int order = a.first_candidate.chars().compare(b.first_candidate.chars());
-        if (order != 0) return order < 0;
+        if (a.first_candidate != b.first_candidate) return a.first_candidate < b.first_candidate;
         return host_name_of(entries_[a.index]) < host_name_of(entries_[b.index]);
     });
-    NameCounts probed(pending.size());
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        const DosName& first = pending[i].first_candidate;
-        bool first_of_group = i == 0 || !(pending[i - 1].first_candidate == first);
-        if (first_of_group && !direct.contains(first)) continue;
         Stored& stored = entries_[pending[i].index];
-        std::string_view host_name = host_name_of(stored);
+        bool first_of_group =
+            i == 0 || pending[i - 1].first_candidate != pending[i].first_candidate;
+        if (first_of_group && (claims.claims(stored.dos_name) & kDirect) == 0) continue;
+        AliasMaker aliases(host_name_of(stored));
         for (unsigned attempt = 1;; ++attempt) {
-            DosName candidate = alias_candidate(host_name, attempt);
-            if (!direct.contains(candidate) && !first_candidates.contains(candidate) &&
-                !probed.contains(candidate)) {
-                probed.add(candidate);
+            DosName candidate = aliases.candidate(attempt);
+            if (claims.take_if_free(candidate)) {
                 stored.dos_name = candidate;
                 break;
             }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::string_view kAliasDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr unsigned kAttemptsPerLevel = 8;
 constexpr unsigned kLastLevel = 5;  // "~" and 7 hash characters, no base characters
 
 char upper(char ch) {
@@ -40,8 +39,8 @@ std::uint64_t mix(std::uint64_t hash, unsigned attempt) {
 }
 
 // Copies up to `limit` DOS characters of `text` (upper-cased) into `out`, skipping the rest.
-std::size_t take_dos_chars(std::string_view text, std::size_t limit, char* out) {
-    std::size_t taken = 0;
+std::uint8_t take_dos_chars(std::string_view text, std::size_t limit, char* out) {
+    std::uint8_t taken = 0;
     for (char ch : text) {
         if (taken == limit) break;
         char up = upper(ch);
@@ -50,12 +49,23 @@ std::size_t take_dos_chars(std::string_view text, std::size_t limit, char* out) 
     return taken;
 }
 
+struct DosCharTable {
+    bool valid[256] = {};
+    constexpr DosCharTable() {
+        for (char ch = 'A'; ch <= 'Z'; ++ch)
+            valid[static_cast<unsigned char>(ch)] = true;
+        for (char ch = '0'; ch <= '9'; ++ch)
+            valid[static_cast<unsigned char>(ch)] = true;
+        for (char ch : kDosPunctuation)
+            valid[static_cast<unsigned char>(ch)] = true;
+    }
+};
+constexpr DosCharTable kDosChars;
+
 }  // namespace
 
 bool is_dos_name_char(char ch) {
-    if (ch >= 'A' && ch <= 'Z') return true;
-    if (ch >= '0' && ch <= '9') return true;
-    return ch != '\0' && kDosPunctuation.find(ch) != std::string_view::npos;
+    return kDosChars.valid[static_cast<unsigned char>(ch)];
 }
 
 DosName::DosName() {
@@ -178,34 +188,39 @@ std::optional<DosName> direct_dos_name(std::string_view host_name) {
     return DosName::parse(host_name);
 }
 
-DosName alias_candidate(std::string_view host_name, unsigned attempt) {
+AliasMaker::AliasMaker(std::string_view host_name) : hash_(fnv1a(host_name)) {
     std::string_view stem =
         host_name.substr(std::min(host_name.find_first_not_of('.'), host_name.size()));
     std::size_t dot = stem.rfind('.');
     std::string_view base = dot == std::string_view::npos ? stem : stem.substr(0, dot);
     std::string_view extension =
         dot == std::string_view::npos ? std::string_view{} : stem.substr(dot + 1);
+    base_length_ = take_dos_chars(base, base_.size(), base_.data());
+    extension_length_ = take_dos_chars(extension, extension_.size(), extension_.data());
+}
 
-    unsigned level = std::min(attempt / kAttemptsPerLevel, kLastLevel);
-    std::size_t base_chars = 5 - level;
+DosName AliasMaker::candidate(unsigned attempt) const {
+    // Attempts 0 and 1 use two hash characters, every further three attempts one more.
+    unsigned level = attempt < 2 ? 0 : std::min(1 + (attempt - 2) / 3, kLastLevel);
+    std::size_t base_chars = std::min<std::size_t>(base_length_, 5 - level);
     std::size_t hash_chars = 2 + level;
-
-    char text[12];
-    std::size_t length = take_dos_chars(base, base_chars, text);
-    text[length++] = '~';
-    std::uint64_t hash = mix(fnv1a(host_name), attempt);
+    DosName name;
+    std::size_t at = 0;
+    for (; at < base_chars; ++at)
+        name.chars_[at] = base_[at];
+    name.chars_[at++] = '~';
+    std::uint64_t hash = mix(hash_, attempt);
     for (std::size_t i = 0; i < hash_chars; ++i) {
-        text[length++] = kAliasDigits[hash % kAliasDigits.size()];
+        name.chars_[at++] = kAliasDigits[hash % kAliasDigits.size()];
         hash /= kAliasDigits.size();
     }
-    char extension_text[3];
-    std::size_t extension_length = take_dos_chars(extension, 3, extension_text);
-    if (extension_length > 0) {
-        text[length++] = '.';
-        for (std::size_t i = 0; i < extension_length; ++i)
-            text[length++] = extension_text[i];
-    }
-    return *DosName::parse(std::string_view(text, length));
+    for (std::size_t i = 0; i < extension_length_; ++i)
+        name.chars_[8 + i] = extension_[i];
+    return name;
+}
+
+DosName alias_candidate(std::string_view host_name, unsigned attempt) {
+    return AliasMaker(host_name).candidate(attempt);
 }
 
 std::string choose_host_name(const DosName& name, const SourceName* source) {

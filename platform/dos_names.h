@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ class DosName {
     friend bool operator==(const DosName&, const DosName&) = default;
 
   private:
+    friend class AliasMaker;
     std::array<char, 11> chars_;
 };
 
@@ -71,9 +73,24 @@ class DosPattern {
 // valid 8.3 name (no leading or final "."); nothing when the name needs an alias.
 std::optional<DosName> direct_dos_name(std::string_view host_name);
 
-// The alias candidate number `attempt` of a host name: up to 5 DOS characters of the base,
-// "~", two characters from a hash of the whole name, up to 3 characters of the last
-// extension. Later attempts (for clashes) trade base characters for hash characters.
+// The alias candidates of one host name: up to 5 DOS characters of the base, "~", two
+// characters from a hash of the whole name, up to 3 characters of the last extension.
+// Later attempts (for clashes) trade base characters for hash characters.
+class AliasMaker {
+  public:
+    explicit AliasMaker(std::string_view host_name);
+    // The candidate number `attempt` (0 first).
+    DosName candidate(unsigned attempt) const;
+
+  private:
+    std::array<char, 5> base_;
+    std::array<char, 3> extension_;
+    std::uint8_t base_length_ = 0;
+    std::uint8_t extension_length_ = 0;
+    std::uint64_t hash_ = 0;
+};
+
+// The alias candidate number `attempt` of a host name.
 DosName alias_candidate(std::string_view host_name, unsigned attempt);
 
 // The source of a copy, move or rename, for choosing the new host name.

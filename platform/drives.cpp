@@ -152,11 +152,8 @@ Drives::Drives(std::vector<DriveMapping> mappings, const std::string& host_worki
         if (!is_letter(mapping.letter)) continue;
         std::string root = normalized_absolute(mapping.host_root, host_working_directory);
         if (auto real = host::canonical(root)) root = *real;
-        Drive& d = drives_[static_cast<std::size_t>(upper(mapping.letter) - 'A')].emplace();
-        d.root = root;
-        d.label = mapping.label;
-        d.dos_cwd = "\\";
-        d.host_cwd = root;
+        drives_[static_cast<std::size_t>(upper(mapping.letter) - 'A')] =
+            Drive{root, mapping.label, std::string(1, '\\'), root};
     }
     if (auto place = place_of_host_path(host_working_directory)) {
         current_ = place->drive;
@@ -188,6 +185,15 @@ Drives::Drive* Drives::drive(char letter) {
     if (!is_letter(letter)) return nullptr;
     auto& slot = drives_[static_cast<std::size_t>(upper(letter) - 'A')];
     return slot ? &*slot : nullptr;
+}
+
+std::vector<DriveMapping> Drives::mappings() const {
+    std::vector<DriveMapping> table;
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i])
+            table.push_back({static_cast<char>('A' + i), drives_[i]->root, drives_[i]->label});
+    }
+    return table;
 }
 
 std::string Drives::drive_list() const {
@@ -403,6 +409,13 @@ bool Drives::directory_in_use(const std::string& host_path) const {
         if (!d) continue;
         if (stat(d->root.c_str(), &st) == 0 && same_inode(st, target)) return true;
         if (stat(d->host_cwd.c_str(), &st) == 0 && same_inode(st, target)) return true;
+    }
+    return false;
+}
+
+bool Drives::holds_drive_root(const std::string& host_path) const {
+    for (const auto& d : drives_) {
+        if (d && host::is_within(d->root, host_path)) return true;
     }
     return false;
 }

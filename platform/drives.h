@@ -50,6 +50,8 @@ class Drives {
     // directory (the deepest), with that directory current on it; else the first drive's root.
     Drives(std::vector<DriveMapping> mappings, const std::string& host_working_directory);
 
+    // The table as mappings (roots made absolute, labels as they stand now), in letter order.
+    std::vector<DriveMapping> mappings() const;
     // The letters of the drives whose host directory exists, in letter order ("CD").
     std::string drive_list() const;
     // Whether the letter (either case) is mapped and its host directory exists.
@@ -89,6 +91,8 @@ class Drives {
     // Whether a host directory is some drive's root or current directory, or the process's
     // working directory (such a directory is not removed).
     bool directory_in_use(const std::string& host_path) const;
+    // Whether a host directory is some drive's root or lies above one.
+    bool holds_drive_root(const std::string& host_path) const;
     // Keeps the current directories right after a directory was renamed or moved.
     void directory_renamed(const std::string& old_host_path, const std::string& new_host_path);
 

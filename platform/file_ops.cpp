@@ -1,10 +1,8 @@
-// Entry operations. A rename never replaces its target: renameat2 with
-// RENAME_NOREPLACE, or where the file system lacks it, link and unlink (which
-// fail on an existing target), or as a last resort a checked rename.
+// Entry operations. A rename never replaces its target, and a directory that
+// holds a drive's root is not renamed away from under that drive.
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,36 +12,6 @@
 #include "platform/host_io.h"
 
 namespace tuvo::platform {
-namespace {
-
-bool no_replace_unsupported(int error) {
-    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
-}
-
-// Renames `from` to `to` unless `to` exists.
-DosStatus rename_without_replacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return DosStatus::ok;
-    }
-    if (!no_replace_unsupported(errno)) return status_from_last_error();
-    struct stat st {};
-    if (lstat(from.c_str(), &st) != 0) return DosStatus::other;
-    if (!S_ISDIR(st.st_mode)) {
-        if (link(from.c_str(), to.c_str()) == 0) {
-            if (unlink(from.c_str()) == 0) return DosStatus::ok;
-            DosStatus status = status_from_last_error();
-            (void)unlink(to.c_str());
-            return status;
-        }
-        if (errno == EEXIST) return DosStatus::access_denied;
-    }
-    if (host::entry_exists(to)) return DosStatus::access_denied;
-    if (rename(from.c_str(), to.c_str()) != 0) return status_from_last_error();
-    return DosStatus::ok;
-}
-
-}  // namespace
-
 DosStatus delete_file(const Location& file) {
     if (!file.exists()) return DosStatus::other;
     std::string path = file.host_path();
@@ -66,8 +34,10 @@ DosStatus rename_entry(Drives& drives, const Location& from, Location& to) {
     std::string new_path = host::join(to.host_directory, host_name);
     struct stat st {};
     bool directory = stat(old_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    DosStatus status = rename_without_replacing(old_path, new_path);
-    if (status != DosStatus::ok) return status;
+    if (directory && drives.holds_drive_root(old_path)) return DosStatus::access_denied;
+    if (int error = host::rename_without_replacing(old_path, new_path); error != 0) {
+        return status_from_errno(error);
+    }
     to.host_name = host_name;
     to.outside_drive = from.outside_drive;
     if (directory) drives.directory_renamed(old_path, new_path);

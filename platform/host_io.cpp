@@ -2,6 +2,7 @@
 #include "platform/host_io.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -79,6 +80,26 @@ mode_t current_umask() {
         }
     }
     return 022;
+}
+
+int rename_without_replacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
+        return errno;
+    }
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(from.c_str(), to.c_str()) == 0) {
+            if (unlink(from.c_str()) == 0) return 0;
+            int error = errno;
+            (void)unlink(to.c_str());
+            return error;
+        }
+        if (errno == EEXIST) return EEXIST;
+    }
+    if (entry_exists(to)) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 bool xattr_unsupported_errno(int error) {

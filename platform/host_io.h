@@ -46,6 +46,10 @@ std::optional<std::string> canonical(const std::string& path);
 bool is_within(std::string_view real_path, std::string_view real_root);
 // The process's file-creation mask (read without changing it).
 mode_t current_umask();
+// Renames `from` to `to` only when `to` does not exist: renameat2 with RENAME_NOREPLACE,
+// where the file system lacks it link and unlink, as a last resort a checked rename.
+// 0 on success, else an errno value (EEXIST when `to` exists).
+int rename_without_replacing(const std::string& from, const std::string& to);
 
 // An extended attribute read: found (value filled), absent, or no support on the file system.
 enum class XattrRead { found, absent, unsupported, failed };

@@ -82,18 +82,15 @@ DosStatus ReplacementFile::commit() {
         return closed;
     }
     std::string target = host::join(output_.host_directory, host_name_);
-    int result = output_.exists() ? rename(temporary_path_.c_str(), target.c_str())
-                                  : renameat2(AT_FDCWD, temporary_path_.c_str(), AT_FDCWD,
-                                              target.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && !output_.exists() && (errno == EINVAL || errno == ENOSYS)) {
-        // No RENAME_NOREPLACE here: a hard link takes the name only when it is free.
-        result = link(temporary_path_.c_str(), target.c_str());
-        if (result == 0) (void)unlink(temporary_path_.c_str());
+    int error = 0;
+    if (output_.exists()) {
+        error = rename(temporary_path_.c_str(), target.c_str()) == 0 ? 0 : errno;
+    } else {
+        error = host::rename_without_replacing(temporary_path_, target);
     }
-    if (result != 0) {
-        DosStatus status = status_from_last_error();
+    if (error != 0) {
         abandon();
-        return status;
+        return status_from_errno(error);
     }
     temporary_path_.clear();
     output_.host_name = host_name_;
@@ -135,7 +132,7 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output) {
     struct stat in_st {
     }, out_st{};
     if (fstat(in, &in_st) != 0 || fstat(out, &out_st) != 0) return status_from_last_error();
-    mode_t mode = (out_st.st_mode & 0666) | (in_st.st_mode & 0111);
+    mode_t mode = (out_st.st_mode & 0666) | (in_st.st_mode & 0111 & ~host::current_umask());
     if (fchmod(out, mode) != 0) return status_from_last_error();
 
     ssize_t length = flistxattr(in, nullptr, 0);
