@@ -10,6 +10,9 @@
 
 #include "command/messages.h"
 #include "files/listings.h"
+#include "files/run_command_file.h"
+#include "files/stored_commands.h"
+#include "system/config.h"
 #include "system/disks.h"
 #include "system/drive_services.h"
 
@@ -52,9 +55,9 @@ constexpr std::array<HandlerRow, kCommandCount> kHandlers{{
     {CommandId::disk_information, run_disk_information},
     {CommandId::system_information, nullptr},
     {CommandId::ascii_table, nullptr},
-    {CommandId::stored_commands, nullptr},
-    {CommandId::command_file, nullptr},
-    {CommandId::save_configuration, nullptr},
+    {CommandId::stored_commands, run_stored_commands},
+    {CommandId::command_file, run_command_file},
+    {CommandId::save_configuration, run_save_configuration},
     {CommandId::evaluate, nullptr},
     {CommandId::help, nullptr},
 }};

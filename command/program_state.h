@@ -50,6 +50,9 @@ struct MainLoopState {
     bool directory_prompt = false;  // $P in PROMPT
     bool two_line_prompt = false;   // $_ after $P
     bool prompt_line_pending = false;
+    bool function_key_window_shown = false;  // area 1 then holds the screen under it
+    std::string last_shown_time;  // the clock text on row 1; empty while no clock is shown
+    bool date_shown = false;      // the date is shown beside the clock
     bool network_offered = false;
     std::string drive_list;
 };

@@ -14,6 +14,7 @@
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
+#include "system/program_files.h"
 
 namespace tuvo {
 namespace {
@@ -72,6 +73,7 @@ void start_fresh(ProgramState& state) {
     state.screen.clear_to_end_of_window();
     show_line(state, kBanner);
     show_line(state, menu_announcement());
+    open_startup_command_file(state);
     loop.resume = LoopStep::ReadNextLine;
 }
 

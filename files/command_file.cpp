@@ -1,54 +1,110 @@
-// Command files read line by line from the host file.
+// Command files: a line cutter over blocks of the file's bytes, and the
+// command file that reads its blocks through the platform layer.
 #include "files/command_file.h"
 
-#include <fstream>
+#include <span>
+#include <utility>
+
+#include "platform/dos_file.h"
+#include "platform/location.h"
 
 namespace tuvo {
 namespace {
 
-constexpr std::size_t kLineCapacity = 77;
+constexpr char kEndOfText = '\x1A';
 
-class HostCommandFile : public CommandFile {
+// A command file read through an open platform file.
+class DosCommandFile : public CommandFile {
   public:
-    HostCommandFile(std::string path, std::ifstream in, std::uint64_t offset)
-        : path_(std::move(path)), in_(std::move(in)), offset_(offset) {}
+    DosCommandFile(platform::DosFile file, std::string host_path, std::uint64_t offset)
+        : file_(std::move(file)),
+          host_path_(std::move(host_path)),
+          lines_(
+              [this](std::uint64_t at, char* buffer, std::size_t size) -> std::size_t {
+                  platform::Result<std::size_t> got =
+                      file_.read_at(at, std::span<char>(buffer, size));
+                  return got ? *got : 0;
+              },
+              offset) {}
+    DosCommandFile(const DosCommandFile&) = delete;
+    DosCommandFile& operator=(const DosCommandFile&) = delete;
 
-    bool next_line(std::string& line) override {
-        line.clear();
-        char c = 0;
-        bool any = false;
-        while (line.size() < kLineCapacity && in_.get(c)) {
-            any = true;
-            ++offset_;
-            if (c == '\x1A') return false;
-            if (c == '\n') return true;
-            if (c == '\r') {
-                if (in_.peek() == '\n') {
-                    in_.get(c);
-                    ++offset_;
-                }
-                return true;
-            }
-            line.push_back(c == '\0' ? ' ' : c);
-        }
-        return any;
-    }
-    const std::string& host_path() const override { return path_; }
-    std::uint64_t offset() const override { return offset_; }
+    bool next_line(std::string& line) override { return lines_.next_line(line); }
+    const std::string& host_path() const override { return host_path_; }
+    std::uint64_t offset() const override { return lines_.offset(); }
 
   private:
-    std::string path_;
-    std::ifstream in_;
-    std::uint64_t offset_;
+    platform::DosFile file_;
+    std::string host_path_;
+    CommandFileLines lines_;
 };
 
 }  // namespace
 
+CommandFileLines::CommandFileLines(ReadAt read_at, std::uint64_t offset)
+    : read_at_(std::move(read_at)), offset_(offset) {}
+
+int CommandFileLines::peek() {
+    if (offset_ < block_start_ || offset_ >= block_start_ + block_.size()) {
+        block_.resize(kBlockSize);
+        block_start_ = offset_;
+        const std::size_t got = read_at_(offset_, block_.data(), block_.size());
+        block_.resize(got);
+        if (got == 0) return -1;
+    }
+    return static_cast<unsigned char>(block_[offset_ - block_start_]);
+}
+
+bool CommandFileLines::next_line(std::string& line) {
+    line.clear();
+    while (!ended_) {
+        const int byte = peek();
+        if (byte < 0 || byte == kEndOfText) {
+            ended_ = true;
+            break;
+        }
+        ++offset_;
+        if (byte == '\n') return true;
+        if (byte == '\r') {
+            if (peek() == '\n') ++offset_;
+            return true;
+        }
+        line.push_back(byte == 0 ? ' ' : static_cast<char>(byte));
+        if (line.size() == kLineCapacity) {
+            // A line of exactly the capacity ends with its own line end; a longer one goes on.
+            const int next = peek();
+            if (next == '\n') {
+                ++offset_;
+            } else if (next == '\r') {
+                ++offset_;
+                if (peek() == '\n') ++offset_;
+            }
+            return true;
+        }
+    }
+    return !line.empty();
+}
+
+std::unique_ptr<CommandFile> command_file_over(platform::DosFile file, std::string host_path,
+                                               std::uint64_t offset) {
+    return std::make_unique<DosCommandFile>(std::move(file), std::move(host_path), offset);
+}
+
+std::unique_ptr<CommandFile> open_command_file(const platform::Location& file) {
+    platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(file);
+    if (!opened) return nullptr;
+    return command_file_over(std::move(opened).value(), file.host_path());
+}
+
 std::unique_ptr<CommandFile> open_command_file(const std::string& host_path, std::uint64_t offset) {
-    std::ifstream in(host_path, std::ios::binary);
-    if (!in) return nullptr;
-    in.seekg(static_cast<std::streamoff>(offset));
-    return std::make_unique<HostCommandFile>(host_path, std::move(in), offset);
+    const std::size_t slash = host_path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == host_path.size()) return nullptr;
+    platform::Location file;
+    file.host_directory = slash == 0 ? "/" : host_path.substr(0, slash);
+    file.host_name = host_path.substr(slash + 1);
+    platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(file);
+    if (!opened) return nullptr;
+    return command_file_over(std::move(opened).value(), host_path, offset);
 }
 
 }  // namespace tuvo

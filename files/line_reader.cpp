@@ -1,28 +1,712 @@
-// The prompt read as one field entry: Enter runs the line, Alt+F10 ends the
-// program.
+// The line reader: a key loop over a 77-character line that keeps the line on
+// the screen in step with every key. The keys are looked up in tables (function
+// keys, the keys of an empty line, the ending keys, the editing keys) before a
+// key counts as a typed character. While no key comes, the clock on the top row
+// is brought up to date.
 #include "files/line_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <span>
+
 #include "command/main_loop.h"
-#include "screen/field_entry.h"
+#include "command/messages.h"
+#include "files/stored_commands.h"
+#include "platform/clock.h"
+#include "screen/keys.h"
+#include "tools/menus.h"
 
 namespace tuvo {
+namespace {
+
+constexpr std::size_t kWidth = MainLoopState::kLineCapacity;
+// How long one idle poll waits: the clock follows the time to the second.
+constexpr int kIdlePollMs = 200;
+
+constexpr std::string_view kInsertIndicator = " Insert ";
+constexpr std::string_view kInsertBlank = "        ";
+constexpr int kDateColumn = 61;
+constexpr int kClockColumn = 71;
+constexpr int kClockAreaWidth = 10;  // a blank, eight characters, a blank
+
+// The function-key window: a double frame whose height grows with the menu lines.
+constexpr std::string_view kWindowColumnRow = "2303";
+constexpr std::string_view kWindowWidthStyleFlags = "340701";
+constexpr int kWindowBaseHeight = 3;
+constexpr int kHeadingColumn = 27;
+constexpr int kHeadingRow = 3;
+
+std::string trimmed(std::string_view text) {
+    std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+// The clock's two texts: the date MM/DD/YY and the time HH:MM:SS.
+struct ClockTexts {
+    std::string date;
+    std::string time;
+};
+
+ClockTexts clock_texts() {
+    const platform::LocalTime now = platform::local_now();
+    std::array<char, 16> date{};
+    std::array<char, 16> time{};
+    std::snprintf(date.data(), date.size(), "%02d/%02d/%02d", now.month % 100, now.day % 100,
+                  now.year % 100);
+    std::snprintf(time.data(), time.size(), "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
+                  now.second % 100);
+    return {date.data(), time.data()};
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+// Draws on the top row of the full screen and then puts back the window, the
+// cursor and the colours of whoever was drawing, with the hardware cursor held still.
+class TopRowDrawing {
+  public:
+    explicit TopRowDrawing(Screen& screen)
+        : screen_(screen), saved_(screen.state()), tracking_(screen.tracking()) {
+        screen_.set_tracking(false);
+        screen_.full_window();
+    }
+    TopRowDrawing(const TopRowDrawing&) = delete;
+    TopRowDrawing& operator=(const TopRowDrawing&) = delete;
+    ~TopRowDrawing() {
+        screen_.full_window();
+        screen_.move_to(saved_.origin_col, saved_.origin_row);
+        screen_.open_window(saved_.width, saved_.height);
+        screen_.move_to(saved_.col, saved_.row);
+        screen_.set_colour(saved_.fg, saved_.bg);
+        screen_.set_reverse(saved_.reverse);
+        screen_.set_bright(saved_.bright);
+        screen_.set_blink(saved_.blink);
+        screen_.set_tracking(tracking_);
+    }
+
+  private:
+    Screen& screen_;
+    WindowState saved_;
+    bool tracking_;
+};
+
+void blank_top_row_area(ProgramState& state, int column) {
+    TopRowDrawing drawing(state.screen);
+    state.screen.set_colour(state.settings.normal_fg, state.settings.normal_bg);
+    state.screen.move_to(column, 1);
+    state.screen.write(std::string(kClockAreaWidth, ' '));
+}
+
+void update_clock(ProgramState& state) {
+    if (!state.settings.clock) return;
+    const ClockTexts now = clock_texts();
+    if (now.time == state.loop.last_shown_time) return;
+    Screen& screen = state.screen;
+    TopRowDrawing drawing(screen);
+    screen.set_colour(state.settings.normal_fg, state.settings.normal_bg);
+    screen.set_reverse(true);
+    if (state.settings.date) {
+        screen.move_to(kDateColumn, 1);
+        screen.write(" " + now.date + " ");
+    }
+    screen.move_to(kClockColumn, 1);
+    screen.write(" " + now.time + " ");
+    state.loop.last_shown_time = now.time;
+    state.loop.date_shown = state.settings.date;
+}
+
+// Shows a line that is run at once: on its own row after the prompt text, or,
+// with the two-line prompt, under the prompt line.
+void show_line_run_at_once(ProgramState& state, std::string_view line, bool prompt_line_above) {
+    Screen& screen = state.screen;
+    if (state.loop.function_key_window_shown) {
+        remove_function_key_window(state);
+        screen.move_to(1, screen.window_height());
+        prompt_line_above = false;
+    }
+    screen.carriage_return();
+    if (!state.loop.two_line_prompt || !prompt_line_above) {
+        screen.write(current_prompt_text(state));
+        if (state.loop.two_line_prompt) {
+            screen.clear_to_eol();
+            screen.newline();
+        }
+    }
+    screen.write_raw(line);
+    screen.clear_to_eol();
+    screen.newline();
+}
+
+// The function-key window: the menu lines of the function keys in a frame over
+// the user's screen, which area 1 keeps.
+void show_function_key_window(ProgramState& state) {
+    Screen& screen = state.screen;
+    const Settings& settings = state.settings;
+    screen.save(1);
+    screen.set_tracking(false);
+    const auto lines = static_cast<int>(
+        std::count_if(settings.menu_lines.begin(), settings.menu_lines.end(),
+                      [](const std::string& line) { return !trimmed(line).empty(); }));
+    const int height = kWindowBaseHeight + lines;
+    std::string descriptor(kWindowColumnRow);
+    descriptor += static_cast<char>('0' + height / 10);
+    descriptor += static_cast<char>('0' + height % 10);
+    descriptor += kWindowWidthStyleFlags;
+    screen.draw_box(descriptor);
+    for (std::size_t key = 0; key < settings.menu_lines.size(); ++key) {
+        std::string text = trimmed(settings.menu_lines[key]);
+        if (text.empty()) continue;
+        screen.newline();
+        screen.write(" F" + padded(std::to_string(key + 1), 3) + text);
+    }
+    screen.full_window();
+    screen.move_to(kHeadingColumn, kHeadingRow);
+    screen.set_reverse(true);
+    screen.write(padded(settings.menu_heading, Settings::kMenuLineWidth));
+    screen.set_reverse(false);
+    screen.move_to(1, screen.window_height());
+    screen.set_tracking(true);
+    state.loop.function_key_window_shown = true;
+}
+
+enum class Mode { Prompt, Edit };
+
+// What the key loop does after a key.
+enum class Next { Continue, RestartEmpty, Restart, Finish };
+
+class LineReader;
+using Handler = Next (LineReader::*)();
+
+struct KeyAction {
+    Key key;
+    Handler handler;
+};
+
+// A key that, on an empty prompt line, runs a directory command at once.
+struct DirectoryKey {
+    Key key;
+    std::string_view command;
+};
+
+class LineReader {
+  public:
+    LineReader(ProgramState& state, Mode mode, std::string& line, bool prompt_line_shown)
+        : state_(state),
+          screen_(state.screen),
+          mode_(mode),
+          out_(line),
+          line_(padded(line, kWidth)),
+          prompt_line_shown_(prompt_line_shown) {}
+
+    ReadOutcome read() {
+        if (mode_ == Mode::Prompt) start_empty();
+        begin_line();
+        for (;;) {
+            update_clock(state_);
+            std::optional<Key> key = state_.keyboard.wait_for(kIdlePollMs);
+            if (!key) continue;
+            switch (handle(*key)) {
+                case Next::Continue:
+                    break;
+                case Next::RestartEmpty:
+                    start_empty();
+                    begin_line();
+                    break;
+                case Next::Restart:
+                    begin_line();
+                    break;
+                case Next::Finish:
+                    return outcome_;
+            }
+        }
+    }
+
+    bool prompt_line_shown() const { return prompt_line_shown_; }
+
+    // Editing keys, both modes.
+    Next left();
+    Next right();
+    Next home();
+    Next end();
+    Next backspace();
+    Next del();
+    Next erase_to_end();
+    Next erase_from_start();
+    Next erase_line();
+    Next toggle_insert();
+    // Ending keys.
+    Next enter();
+    Next escape();
+    Next abandon();
+    Next tab();
+    // Keys of an empty prompt line.
+    Next no_more_directories();
+    Next recall();
+    Next menus();
+    Next end_program();
+    Next nothing() { return Next::Continue; }
+
+  private:
+    // Step 1 of a prompt read: an empty line that will be recorded.
+    void start_empty() {
+        state_.loop.history_mark = HistoryMark::Record;
+        line_.assign(kWidth, ' ');
+    }
+
+    // Steps 2 to 5: the prompt and the line shown, the cursor at position 1.
+    void begin_line() {
+        outcome_ = ReadOutcome::Nothing;
+        prompt_ = current_prompt_text(state_);
+        set_insert(false);
+        cursor_ = 1;
+        end_state_ = false;
+        locked_ = mode_ == Mode::Prompt && state_.settings.lock;
+        if (locked_) return;
+        const bool two_line = state_.loop.two_line_prompt;
+        if (two_line && mode_ == Mode::Prompt && !prompt_line_shown_) show_prompt_line();
+        state_.loop.prompt_line_pending = false;
+        screen_.carriage_return();
+        if (!two_line) screen_.write(prompt_);
+        screen_.write_raw(trimmed(line_));
+        screen_.clear_to_eol();
+        screen_.carriage_return();
+        if (!two_line) screen_.write(prompt_);
+        base_col_ = screen_.col();
+        row_ = screen_.row();
+    }
+
+    // The prompt text on a row of its own above the line; under the function-key
+    // window it takes the row above the last, so that nothing scrolls.
+    void show_prompt_line() {
+        if (state_.loop.function_key_window_shown) {
+            screen_.move_to(1, screen_.window_height() - 1);
+            screen_.write(prompt_);
+            screen_.clear_to_eol();
+            screen_.move_to(1, screen_.window_height());
+        } else {
+            screen_.carriage_return();
+            screen_.write(prompt_);
+            screen_.clear_to_eol();
+            screen_.newline();
+        }
+        prompt_line_shown_ = true;
+    }
+
+    Next handle(Key key);
+    Next function_key(Key key);
+    Next run_at_once(std::string_view command);
+    Next type(std::uint8_t character);
+    Next finish(ReadOutcome outcome);
+
+    bool at_empty_start() const {
+        return cursor_ == 1 && !end_state_ && line_.find_first_not_of(' ') == std::string::npos;
+    }
+
+    // The screen column of a position of the line (78 is just past the end).
+    int column_of(std::size_t position) const {
+        return std::min(base_col_ + static_cast<int>(position) - 1, Screen::kColumns);
+    }
+    void place_cursor() { screen_.move_to(column_of(end_state_ ? kWidth + 1 : cursor_), row_); }
+
+    // The cursor one to the right, or the end state after the last position.
+    void advance() {
+        if (cursor_ == kWidth) {
+            end_state_ = true;
+        } else {
+            ++cursor_;
+        }
+        place_cursor();
+    }
+
+    // Shows the line again from a position to its last position.
+    void redraw_from(std::size_t position) {
+        screen_.move_to(column_of(position), row_);
+        screen_.write_raw(std::string_view(line_).substr(position - 1));
+        place_cursor();
+    }
+
+    void delete_at_cursor() {
+        line_.erase(cursor_ - 1, 1);
+        line_.push_back(' ');
+        place_cursor();
+        screen_.delete_char();
+        place_cursor();
+    }
+
+    void set_insert(bool on) {
+        if (insert_ == on) return;
+        insert_ = on;
+        TopRowDrawing drawing(screen_);
+        const Settings& settings = state_.settings;
+        if (on) {
+            if (mode_ == Mode::Prompt && row_ != 1) {
+                screen_.move_to(1, 1);
+                screen_.clear_to_eol();
+                state_.loop.last_shown_time.clear();
+                state_.loop.date_shown = false;
+            }
+            screen_.set_colour(settings.menu_fg, settings.menu_bg);
+            screen_.set_reverse(true);
+            screen_.move_to(1, 1);
+            screen_.write(kInsertIndicator);
+        } else {
+            screen_.set_colour(settings.normal_fg, settings.normal_bg);
+            screen_.move_to(1, 1);
+            screen_.write(kInsertBlank);
+        }
+    }
+
+    static std::span<const KeyAction> editing_keys();
+    static std::span<const KeyAction> ending_keys();
+    static std::span<const KeyAction> empty_line_keys();
+    static std::span<const DirectoryKey> directory_keys();
+
+    ProgramState& state_;
+    Screen& screen_;
+    Mode mode_;
+    std::string& out_;
+    std::string line_;  // always kWidth characters, blank-padded
+    std::size_t cursor_ = 1;
+    bool end_state_ = false;
+    bool insert_ = false;
+    bool locked_ = false;
+    bool prompt_line_shown_;
+    std::string prompt_;
+    int base_col_ = 1;  // the screen column of position 1
+    int row_ = 1;
+    ReadOutcome outcome_ = ReadOutcome::Nothing;
+};
+
+std::span<const KeyAction> LineReader::editing_keys() {
+    static constexpr std::array<KeyAction, 10> kKeys{{
+        {Key::ext(scan::kLeft), &LineReader::left},
+        {Key::ext(scan::kRight), &LineReader::right},
+        {Key::ext(scan::kHome), &LineReader::home},
+        {Key::ext(scan::kEnd), &LineReader::end},
+        {Key::character(ascii::kBackspace), &LineReader::backspace},
+        {Key::ext(scan::kDel), &LineReader::del},
+        {Key::ext(scan::kCtrlEnd), &LineReader::erase_to_end},
+        {Key::ext(scan::kCtrlHome), &LineReader::erase_from_start},
+        {Key::character(ascii::kCtrlX), &LineReader::erase_line},
+        {Key::ext(scan::kIns), &LineReader::toggle_insert},
+    }};
+    return kKeys;
+}
+
+std::span<const KeyAction> LineReader::ending_keys() {
+    static constexpr std::array<KeyAction, 4> kKeys{{
+        {Key::character(ascii::kEnter), &LineReader::enter},
+        {Key::character(ascii::kEsc), &LineReader::escape},
+        {Key::character(ascii::kCtrlC), &LineReader::abandon},
+        {Key::character(ascii::kTab), &LineReader::tab},
+    }};
+    return kKeys;
+}
+
+std::span<const KeyAction> LineReader::empty_line_keys() {
+    static constexpr std::array<KeyAction, 10> kKeys{{
+        {Key::ext(scan::kPgDn), &LineReader::no_more_directories},
+        {Key::ext(scan::kDown), &LineReader::no_more_directories},
+        {Key::ext(scan::kEnd), &LineReader::recall},
+        {Key::ext(scan::kLeft), &LineReader::menus},
+        {Key::ext(scan::kRight), &LineReader::menus},
+        {Key::ext(scan::kAltF10), &LineReader::end_program},
+        {Key::ext(scan::kIns), &LineReader::toggle_insert},
+        {Key::ext(scan::kDel), &LineReader::nothing},
+        {Key::ext(scan::kCtrlEnd), &LineReader::nothing},
+        {Key::ext(scan::kCtrlHome), &LineReader::nothing},
+    }};
+    return kKeys;
+}
+
+std::span<const DirectoryKey> LineReader::directory_keys() {
+    static constexpr std::array<DirectoryKey, 3> kKeys{{
+        {Key::ext(scan::kHome), "\\/CD"},
+        {Key::ext(scan::kPgUp), "../CD"},
+        {Key::ext(scan::kUp), "/CD"},
+    }};
+    return kKeys;
+}
+
+Handler find_handler(std::span<const KeyAction> actions, Key key) {
+    for (const KeyAction& action : actions) {
+        if (action.key == key) return action.handler;
+    }
+    return nullptr;
+}
+
+bool is_function_key(Key key) {
+    return key.extended && key.code >= scan::kF1 && key.code <= scan::kF10;
+}
+
+Next LineReader::handle(Key key) {
+    const bool prompt = mode_ == Mode::Prompt;
+    if (prompt && key.is(ascii::kCtrlBackspace)) {
+        state_.settings.lock = false;
+        return Next::RestartEmpty;
+    }
+    if (locked_) return is_function_key(key) ? function_key(key) : Next::Continue;
+    if (prompt && cursor_ == 1 && !end_state_ && is_function_key(key)) return function_key(key);
+    if (prompt && at_empty_start()) {
+        for (const DirectoryKey& directory_key : directory_keys()) {
+            if (directory_key.key == key) return run_at_once(directory_key.command);
+        }
+        if (Handler handler = find_handler(empty_line_keys(), key)) return (this->*handler)();
+    }
+    if (Handler handler = find_handler(ending_keys(), key)) return (this->*handler)();
+    if (Handler handler = find_handler(editing_keys(), key)) return (this->*handler)();
+    if (key.extended || key.code < 32 || key.code == ascii::kCtrlBackspace) return Next::Continue;
+    return type(key.code);
+}
+
+Next LineReader::type(std::uint8_t character) {
+    if (end_state_) return Next::Continue;
+    if (insert_) {
+        // The rest of the line moves one to the right; its last character is lost.
+        line_.insert(cursor_ - 1, 1, static_cast<char>(character));
+        line_.resize(kWidth);
+        redraw_from(cursor_);
+    } else {
+        line_[cursor_ - 1] = static_cast<char>(character);
+        place_cursor();
+        screen_.write_raw(std::string(1, static_cast<char>(character)));
+    }
+    advance();
+    return Next::Continue;
+}
+
+Next LineReader::function_key(Key key) {
+    const std::size_t slot = key.code - scan::kF1;
+    std::string command = trimmed(padded(state_.settings.function_keys[slot], kWidth));
+    if (command.empty()) {
+        line_.assign(kWidth, ' ');
+        cursor_ = 1;
+        end_state_ = false;
+        if (!locked_) {
+            place_cursor();
+            screen_.clear_to_eol();
+        }
+        return Next::Continue;
+    }
+    return run_at_once(command);
+}
+
+Next LineReader::run_at_once(std::string_view command) {
+    set_insert(false);
+    erase_date(state_);
+    erase_clock(state_);
+    show_line_run_at_once(state_, command, prompt_line_shown_ && !locked_);
+    out_ = std::string(command);
+    outcome_ = ReadOutcome::RunDirectly;
+    return Next::Finish;
+}
+
+Next LineReader::finish(ReadOutcome outcome) {
+    set_insert(false);
+    out_ = trimmed(line_);
+    erase_date(state_);
+    erase_clock(state_);
+    outcome_ = outcome;
+    return Next::Finish;
+}
+
+Next LineReader::left() {
+    if (end_state_) {
+        end_state_ = false;
+    } else if (cursor_ > 1) {
+        --cursor_;
+    }
+    place_cursor();
+    return Next::Continue;
+}
+
+Next LineReader::right() {
+    if (end_state_) return Next::Continue;
+    place_cursor();
+    screen_.write_raw(std::string(1, line_[cursor_ - 1]));
+    advance();
+    return Next::Continue;
+}
+
+Next LineReader::home() {
+    cursor_ = 1;
+    end_state_ = false;
+    redraw_from(1);
+    return Next::Continue;
+}
+
+Next LineReader::end() {
+    const std::size_t last = line_.find_last_not_of(' ');
+    const std::size_t after = last == std::string::npos ? 1 : last + 2;
+    end_state_ = after > kWidth;
+    cursor_ = std::min(after, kWidth);
+    place_cursor();
+    return Next::Continue;
+}
+
+Next LineReader::backspace() {
+    if (!end_state_) {
+        if (cursor_ == 1) return Next::Continue;
+        --cursor_;
+    }
+    end_state_ = false;
+    delete_at_cursor();
+    return Next::Continue;
+}
+
+Next LineReader::del() {
+    if (!end_state_) delete_at_cursor();
+    return Next::Continue;
+}
+
+Next LineReader::erase_to_end() {
+    if (end_state_) return Next::Continue;
+    std::fill(line_.begin() + static_cast<std::ptrdiff_t>(cursor_ - 1), line_.end(), ' ');
+    place_cursor();
+    screen_.clear_to_eol();
+    return Next::Continue;
+}
+
+Next LineReader::erase_from_start() {
+    line_ = padded(std::string_view(line_).substr(cursor_), kWidth);
+    cursor_ = 1;
+    end_state_ = false;
+    redraw_from(1);
+    return Next::Continue;
+}
+
+Next LineReader::erase_line() {
+    line_.assign(kWidth, ' ');
+    cursor_ = 1;
+    end_state_ = false;
+    place_cursor();
+    screen_.clear_to_eol();
+    return Next::Continue;
+}
+
+Next LineReader::toggle_insert() {
+    set_insert(!insert_);
+    place_cursor();
+    return Next::Continue;
+}
+
+Next LineReader::enter() {
+    if (mode_ == Mode::Prompt && !state_.loop.function_key_window_shown) screen_.newline();
+    return finish(ReadOutcome::Run);
+}
+
+Next LineReader::escape() {
+    if (mode_ == Mode::Prompt && !at_empty_start()) return Next::Continue;
+    return finish(ReadOutcome::StoredCommands);
+}
+
+Next LineReader::abandon() {
+    return finish(ReadOutcome::Nothing);
+}
+
+Next LineReader::tab() {
+    if (mode_ == Mode::Prompt) return Next::Continue;
+    return finish(ReadOutcome::Menus);
+}
+
+Next LineReader::no_more_directories() {
+    screen_.carriage_return();
+    screen_.write(message_line(Message{MessageId::X40, ""}));
+    screen_.clear_to_eol();
+    screen_.newline();
+    prompt_line_shown_ = false;
+    return Next::Restart;
+}
+
+Next LineReader::recall() {
+    line_ = padded(state_.history.entries[0], kWidth);
+    state_.loop.history_mark = HistoryMark::ReplaceNewest;
+    redraw_from(1);
+    return end();
+}
+
+Next LineReader::menus() {
+    return finish(ReadOutcome::Menus);
+}
+
+Next LineReader::end_program() {
+    return finish(ReadOutcome::EndProgram);
+}
+
+}  // namespace
 
 LoopStep read_keyboard_line(ProgramState& state) {
-    Screen& screen = state.screen;
-    screen.carriage_return();
-    screen.write(current_prompt_text(state));
-    if (state.loop.two_line_prompt) screen.newline();
-    KeyTraps traps;
-    traps.trap_extended();
-    FieldResult result = field_entry(screen, state.keyboard, MainLoopState::kLineCapacity, traps);
-    if (result.end == FieldResult::End::Trapped) {
-        if (result.key.is_ext(scan::kAltF10)) return LoopStep::End;
-        return LoopStep::ReadNextLine;
+    bool prompt_line_shown = false;
+    for (;;) {
+        if (state.settings.menu_window && !state.loop.function_key_window_shown) {
+            show_function_key_window(state);
+            prompt_line_shown = false;
+        }
+        std::string line;
+        LineReader reader(state, Mode::Prompt, line, prompt_line_shown);
+        const ReadOutcome outcome = reader.read();
+        prompt_line_shown = reader.prompt_line_shown();
+        switch (outcome) {
+            case ReadOutcome::Nothing:
+                continue;
+            case ReadOutcome::Run:
+                if (state.loop.function_key_window_shown) {
+                    remove_function_key_window(state);
+                    state.screen.move_to(1, state.screen.window_height());
+                    echo_command_line(state, line);
+                }
+                state.loop.input_line = line;
+                return LoopStep::RunInputLine;
+            case ReadOutcome::RunDirectly:
+                state.loop.input_line = line;
+                state.loop.history_mark = HistoryMark::DoNotRecord;
+                return LoopStep::RunInputLine;
+            case ReadOutcome::StoredCommands: {
+                // Esc there comes back to this prompt, whose prompt line is still above.
+                const LoopStep step = show_stored_commands(state);
+                if (step != LoopStep::ReadNextLine) return step;
+                continue;
+            }
+            case ReadOutcome::Menus:
+                remove_function_key_window(state);
+                return open_menus(state);
+            case ReadOutcome::EndProgram:
+                return LoopStep::End;
+        }
     }
-    screen.newline();
-    state.loop.input_line = result.text;
-    state.loop.history_mark = HistoryMark::Record;
+}
+
+ReadOutcome edit_line(ProgramState& state, std::string& line) {
+    return LineReader(state, Mode::Edit, line, true).read();
+}
+
+LoopStep run_line_at_once(ProgramState& state, std::string_view line) {
+    show_line_run_at_once(state, line, false);
+    state.loop.input_line = std::string(line);
+    state.loop.history_mark = HistoryMark::DoNotRecord;
     return LoopStep::RunInputLine;
+}
+
+void remove_function_key_window(ProgramState& state) {
+    if (!state.loop.function_key_window_shown) return;
+    state.screen.restore(1);
+    state.loop.function_key_window_shown = false;
+}
+
+void erase_clock(ProgramState& state) {
+    if (state.loop.last_shown_time.empty()) return;
+    blank_top_row_area(state, kClockColumn);
+    state.loop.last_shown_time.clear();
+}
+
+void erase_date(ProgramState& state) {
+    if (!state.loop.date_shown) return;
+    blank_top_row_area(state, kDateColumn);
+    state.loop.date_shown = false;
 }
 
 }  // namespace tuvo

@@ -1,14 +1,46 @@
-// The line reader behind TUVO's prompt: shows the prompt, lets the user type
-// or recall a command line into the input line, and tells the main loop where to
-// go on.
+// The line reader behind TUVO's prompt: the one-line editor of the 77-character
+// input line with its editing, ending, function and empty-line keys, insert mode,
+// the clock and date on the top row, the keyboard lock, and the function-key
+// window drawn over the screen while the prompt waits. The same editor, in edit
+// mode, edits a stored line on the stored-commands screen.
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "command/program_state.h"
 
 namespace tuvo {
 
+// How a read of the line reader ended.
+enum class ReadOutcome {
+    Nothing,         // Ctrl+C: nothing to run (edit mode: leave the stored line unchanged)
+    StoredCommands,  // prompt mode: open the stored-commands screen; edit mode: store, do not run
+    Run,             // Enter: run the line (edit mode: store and run)
+    Menus,           // prompt mode: open the menus; edit mode: Tab, move the line to another slot
+    EndProgram,      // Alt+F10 on an empty line
+    RunDirectly,     // a function-key or directory-key command, already shown after the prompt
+};
+
 // Reads one line at the prompt; returns the loop step to resume at, with the
 // input line filled and the history mark set when it is RunInputLine.
 LoopStep read_keyboard_line(ProgramState& state);
+
+// Edits line in edit mode at the cursor's row (the stored-commands screen's editor).
+ReadOutcome edit_line(ProgramState& state, std::string& line);
+
+// Hands a line to the main loop to run at once, as a function key does: the
+// function-key window is removed, the line is shown after the prompt, and it is
+// not recorded in the history.
+LoopStep run_line_at_once(ProgramState& state, std::string_view line);
+
+// Puts back the screen the function-key window covers, if it is shown.
+void remove_function_key_window(ProgramState& state);
+
+// Blanks the time of day on the top row, if it is shown.
+void erase_clock(ProgramState& state);
+
+// Blanks the date on the top row, if it is shown.
+void erase_date(ProgramState& state);
 
 }  // namespace tuvo

@@ -109,8 +109,12 @@ RunResult run_tuvo(const RunOptions& options) {
 
     std::vector<std::string> env_s = {"PATH=/usr/bin:/bin", "HOME=" + scratch.path().string(),
                                       "TERM=xterm"};
-    for (const auto& e : options.env)
+    for (const auto& e : options.env) {
+        // A variable given here replaces the clean environment's own (PATH, HOME).
+        const std::string name = e.substr(0, e.find('=') + 1);
+        std::erase_if(env_s, [&](const std::string& known) { return known.rfind(name, 0) == 0; });
         env_s.push_back(e);
+    }
 
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");

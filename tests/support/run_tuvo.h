@@ -22,7 +22,7 @@ struct RunResult {
 struct RunOptions {
     std::vector<std::string> args;  // options and command tail after the program name
     std::string keys;               // --keys script, unless empty
-    std::vector<std::string> env;   // NAME=VALUE added to a clean environment
+    std::vector<std::string> env;   // NAME=VALUE added to a clean environment (or replacing)
     std::filesystem::path cwd;      // working directory (default: the current one)
     bool headless = true;
     bool dump = true;

@@ -1,0 +1,67 @@
+// /XC: the directory search names the file; it is opened by its place on the
+// drive and replaces any command file being read.
+#include "files/run_command_file.h"
+
+#include <optional>
+#include <string>
+
+#include "command/execute.h"
+#include "command/messages.h"
+#include "files/command_file.h"
+#include "platform/attributes.h"
+#include "platform/dir_search.h"
+#include "platform/location.h"
+
+namespace tuvo {
+namespace {
+
+constexpr std::string_view kAnyExtension = "???";
+constexpr std::string_view kCommandFileExtension = "TVC";
+constexpr std::uint8_t kNotFiles = platform::attribute::directory | platform::attribute::volume;
+
+// The first file by name that a pattern matches in a directory.
+std::optional<platform::Location> first_match(const ProgramState& state, char drive,
+                                              std::string_view directory,
+                                              const platform::DosPattern& pattern) {
+    platform::Result<platform::DirectorySearch> search =
+        platform::DirectorySearch::start(state.drives, drive, directory, pattern);
+    if (!search) return std::nullopt;
+    std::optional<platform::DosName> first;
+    while (std::optional<platform::DirEntry> entry = search->next()) {
+        if ((entry->attributes & kNotFiles) != 0) continue;
+        if (!first || entry->name.chars() < first->chars()) first = entry->name;
+    }
+    if (!first) return std::nullopt;
+    platform::Result<platform::Location> place =
+        platform::locate_in(state.drives, search->directory(), *first);
+    if (!place) return std::nullopt;
+    return std::move(place).value();
+}
+
+}  // namespace
+
+void run_command_file(ProgramState& state, ExecutionContext& context) {
+    const ParsedFilespec& input = context.input;
+    const char drive = context.input_drive;
+    std::string extension = input.extension_pattern;
+    if (extension == kAnyExtension) extension = kCommandFileExtension;
+    const std::string name12 = input.name_pattern + "." + extension;
+    const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(name12);
+    std::optional<platform::Location> place;
+    if (pattern) place = first_match(state, drive, "", *pattern);
+    if (!place) {
+        show_message_line(state, Message{MessageId::X08, full_file_specification(
+                                                             drive, context.input_path, name12)});
+        return;
+    }
+    std::unique_ptr<CommandFile> file = open_command_file(*place);
+    if (!file) {
+        show_message_line(state, Message{MessageId::X38, place->name.normalized()});
+        return;
+    }
+    state.command_file = std::move(file);
+    state.loop.resume = LoopStep::ReadNextLine;
+    context.quit = true;  // a further specification would only replace this file
+}
+
+}  // namespace tuvo

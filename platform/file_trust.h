@@ -1,0 +1,13 @@
+// Whether a file is the user's own: owned by the user running TUVO and not
+// writable by its group or by others. Start-up command files are run only then,
+// so that a directory someone else can write to never runs their commands.
+#pragma once
+
+#include "platform/dos_file.h"
+
+namespace tuvo::platform {
+
+// Whether an open file belongs to the running user and no one else may write to it.
+bool is_users_own(const DosFile& file);
+
+}  // namespace tuvo::platform
