@@ -188,6 +188,17 @@ class CommandParser {
             case CommandId::duplicates:
                 result_.switches[static_cast<std::size_t>(SwitchId::use_tree)] = true;
                 break;
+            case CommandId::command_file:
+            case CommandId::save_configuration: {
+                // The file of /XC and /WC may also follow the command ("/XC JOBS"), as
+                // users write it; it then stands for the operand in front.
+                const std::string_view file = take_argument(position);
+                if (!file.empty()) {
+                    if (!result_.input_operand.empty()) return error(MessageId::X03);
+                    result_.input_operand = std::string(file);
+                }
+                break;
+            }
             default:
                 break;
         }

@@ -275,3 +275,24 @@ TEST(Parser, AnyBytesGiveAnAnswer) {
 
 }  // namespace
 }  // namespace tuvo
+
+namespace tuvo {
+namespace {
+
+TEST(Parser, FileOfCommandFileAndSaveMayFollowTheCommand) {
+    struct Case {
+        std::string text;
+        std::string operand;
+    };
+    const Case cases[] = {
+        {"/XC JOBS", "JOBS"},   {"JOBS/XC", "JOBS"}, {"/XC BATCH.CMD", "BATCH.CMD"},
+        {"/WC SETUP", "SETUP"}, {"/WC C:", "C:"},    {"SETUP/WC", "SETUP"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parsed(c.text).input_operand, c.operand) << c.text;
+    ParseOutcome both = parse("A/XCB");
+    ASSERT_TRUE(std::holds_alternative<Message>(both));
+    EXPECT_EQ(std::get<Message>(both).id, MessageId::X03);
+}
+
+}  // namespace
+}  // namespace tuvo
