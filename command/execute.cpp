@@ -8,8 +8,11 @@
 #include <array>
 #include <vector>
 
+#include "command/copy_engine.h"
 #include "command/messages.h"
+#include "files/compare_search.h"
 #include "files/listings.h"
+#include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
 #include "system/config.h"
@@ -29,18 +32,18 @@ struct HandlerRow {
 
 // Every command's handler by command number.
 constexpr std::array<HandlerRow, kCommandCount> kHandlers{{
-    {CommandId::copy, nullptr},
+    {CommandId::copy, run_copy},
     {CommandId::display, nullptr},
     {CommandId::print, nullptr},
-    {CommandId::move_files, nullptr},
-    {CommandId::clear_attributes, nullptr},
-    {CommandId::set_attributes, nullptr},
-    {CommandId::compare_files, nullptr},
-    {CommandId::delete_files, nullptr},
-    {CommandId::destroy_files, nullptr},
+    {CommandId::move_files, run_move_files},
+    {CommandId::clear_attributes, run_clear_attributes},
+    {CommandId::set_attributes, run_set_attributes},
+    {CommandId::compare_files, run_compare_files},
+    {CommandId::delete_files, run_delete_files},
+    {CommandId::destroy_files, run_destroy_files},
     {CommandId::edit_file, nullptr},
-    {CommandId::rename_files, nullptr},
-    {CommandId::search_files, nullptr},
+    {CommandId::rename_files, run_rename_files},
+    {CommandId::search_files, run_search_files},
     {CommandId::long_listing, run_long_listing},
     {CommandId::short_listing, run_short_listing},
     {CommandId::compare_directories, nullptr},

@@ -38,8 +38,10 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : output_(std::move(other.output_)),
       host_name_(std::move(other.host_name_)),
       temporary_path_(std::move(other.temporary_path_)),
+      unnamed_(other.unnamed_),
       file_(std::move(other.file_)) {
     other.temporary_path_.clear();
+    other.unnamed_ = false;
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -59,6 +61,15 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
         }
     } else {
         host_name = choose_host_name(output.name, source);
+        // The kernel gives the unnamed file the mode of any new file.
+        int fd = open(output.host_directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ReplacementFile unnamed(output, std::move(host_name), std::string{},
+                                    DosFile(host::UniqueFd(fd), true));
+            unnamed.unnamed_ = true;
+            return unnamed;
+        }
+        if (errno == ENOSPC || errno == EDQUOT) return DosStatus::disk_full;
     }
     std::string temporary = host::join(output.host_directory, kTemporaryTemplate);
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -74,7 +85,33 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
                            DosFile(std::move(owned), true));
 }
 
+DosStatus ReplacementFile::commit_unnamed() {
+    std::string target = host::join(output_.host_directory, host_name_);
+    int fd = file_.host_descriptor();
+    // Linking a descriptor needs a privilege that /proc/self/fd does without.
+    int result = linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
+    if (result != 0 && errno != EEXIST) {
+        std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
+        result =
+            linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (result != 0) {
+        DosStatus status = status_from_last_error();
+        abandon();
+        return status;
+    }
+    unnamed_ = false;
+    DosStatus closed = file_.close();
+    if (closed != DosStatus::ok) {
+        (void)unlink(target.c_str());
+        return closed;
+    }
+    output_.host_name = host_name_;
+    return DosStatus::ok;
+}
+
 DosStatus ReplacementFile::commit() {
+    if (unnamed_) return commit_unnamed();
     if (temporary_path_.empty()) return DosStatus::other;
     DosStatus closed = file_.close();
     if (closed != DosStatus::ok) {
@@ -98,6 +135,7 @@ DosStatus ReplacementFile::commit() {
 }
 
 void ReplacementFile::abandon() {
+    unnamed_ = false;
     (void)file_.close();
     if (temporary_path_.empty()) return;
     (void)unlink(temporary_path_.c_str());
@@ -132,8 +170,10 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output) {
     struct stat in_st {
     }, out_st{};
     if (fstat(in, &in_st) != 0 || fstat(out, &out_st) != 0) return status_from_last_error();
-    mode_t mode = (out_st.st_mode & 0666) | (in_st.st_mode & 0111 & ~host::current_umask());
-    if (fchmod(out, mode) != 0) return status_from_last_error();
+    // The umask is read only when there are execute bits to give.
+    const mode_t execute = in_st.st_mode & 0111;
+    mode_t mode = (out_st.st_mode & 0666) | (execute != 0 ? execute & ~host::current_umask() : 0);
+    if (mode != (out_st.st_mode & 07777) && fchmod(out, mode) != 0) return status_from_last_error();
 
     ssize_t length = flistxattr(in, nullptr, 0);
     if (length > 0) {

@@ -2,7 +2,9 @@
 // A ReplacementFile is written beside the output under a temporary name
 // (".tuvo-tmp-" and a unique tail: hidden from every TUVO listing) and takes
 // the output's place only on commit, in one rename; abandoned, it vanishes and
-// the old output stays byte for byte. An AppendGuard cuts an output it was
+// the old output stays byte for byte. A new output is written as a file without
+// a name where the file system offers one (it then leaves nothing behind even
+// when TUVO is killed) and gets its name on commit. An AppendGuard cuts an output it was
 // appending to back to its old size unless the append is kept.
 // copy_metadata gives a copy what a Linux user expects of "cp -p" short of
 // ownership; its DOS attributes follow the copy rules (A set, not R, H or S).
@@ -43,10 +45,12 @@ class ReplacementFile {
   private:
     ReplacementFile(Location output, std::string host_name, std::string temporary_path,
                     DosFile file);
+    DosStatus commit_unnamed();
 
     Location output_;
     std::string host_name_;       // the output's host name (kept, or chosen for a new one)
     std::string temporary_path_;  // "" once committed or abandoned
+    bool unnamed_ = false;        // a file without a name, until committed or abandoned
     DosFile file_;
 };
 

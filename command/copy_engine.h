@@ -1,0 +1,32 @@
+// The copy engine: for each file the per-file loop hands it, the output name
+// from the output pattern, the refusal to copy a file onto itself, the
+// overwrite rules (/NO, read-only outputs), the copy in blocks of 61,440 bytes
+// with the keyboard looked at between blocks, or of chosen lines of a text
+// file, and the input's date and time (to the nanosecond), execute bits and
+// extended attributes on the copy. /CC appends every file to one output, /CCA
+// in front of its trailing Ctrl-Z and NUL bytes; /CA clears the input's A.
+//
+// An output is never written in place: a new copy is written beside it and
+// takes its name only when complete, and an append that fails is cut back to
+// the output's old contents, so a full disk or Ctrl+C never damages a file
+// that was there before.
+#pragma once
+
+#include "command/execute.h"
+#include "command/program_state.h"
+#include "files/per_file_loop.h"
+
+namespace tuvo {
+
+// The handler of the copy command: X12 for an input that names no file, else
+// the per-file loop with the copy as its action.
+void run_copy(ProgramState& state, ExecutionContext& context);
+
+// Shows "X12-Input wildcard must be explicit" and answers false when the input
+// specification names only a drive or directory (Copy, Display and Print).
+bool input_names_a_file(ProgramState& state, const ExecutionContext& context);
+
+// Copies the current file to its output: the per-file action of the copy command.
+ActionOutcome copy_file(FileTask& task);
+
+}  // namespace tuvo

@@ -1,0 +1,228 @@
+// The compare and search actions and their handlers.
+#include "files/compare_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "command/command_table.h"
+#include "platform/dos_file.h"
+#include "screen/field_entry.h"
+
+namespace tuvo {
+namespace {
+
+using platform::DosFile;
+
+constexpr std::size_t kCompareBlock = 16384;
+constexpr std::size_t kSearchTextCapacity = 40;
+constexpr std::string_view kPressAnyKey = " Press any key to continue ";
+constexpr int kListSaveArea = 3;
+
+std::string right_aligned(std::uint64_t number, std::size_t width) {
+    std::string text = std::to_string(number);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// " Press any key to continue " in reverse video at column 1 of the last row, and one key.
+void press_any_key(ProgramState& state) {
+    Screen& screen = state.screen;
+    screen.move_to(1, screen.window_height());
+    screen.set_reverse(true);
+    screen.write(kPressAnyKey);
+    screen.set_reverse(false);
+    screen.clear_to_eol();
+    (void)read_raw_key(screen, state.keyboard);
+}
+
+// The first offset at which the two blocks differ; a byte that only one block
+// holds counts as a difference.
+std::optional<std::size_t> first_difference(std::span<const char> a, std::span<const char> b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    if (std::memcmp(a.data(), b.data(), common) == 0) {
+        if (a.size() == b.size()) return std::nullopt;
+        return common;
+    }
+    const auto [at, ignored] =
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin());
+    return static_cast<std::size_t>(at - a.begin());
+}
+
+// One file's search: the "File: " header, once, and the matching pieces.
+class FileSearch {
+  public:
+    FileSearch(FileTask& task, const SearchPattern& pattern) : task_(task), pattern_(pattern) {}
+
+    ActionOutcome run() {
+        ProgramState& state = task_.state;
+        const auto location = locate_current(task_);
+        auto file = location ? DosFile::open_for_reading(*location)
+                             : platform::Result<DosFile>(location.status());
+        if (!file) {
+            report_not_found(task_, task_.file.full_specification());
+            return ActionOutcome::next_file;
+        }
+        if (!task_.no_warning) show_header();
+        TextScanner scanner(pattern_);
+        const MatchHandler on_match = [this](const PieceMatch& match) { return show_match(match); };
+        for (std::uint64_t offset = 0;;) {
+            if (state.keyboard.break_requested()) {
+                // In the file-list screen Ctrl+C only ends this search.
+                if (!task_.single_file) cancel_command(task_);
+                return ActionOutcome::quit;
+            }
+            const auto read = file->read_at(offset, scanner.space());
+            if (!read || *read == 0) {
+                scanner.finish(on_match);
+                break;
+            }
+            offset += *read;
+            if (!scanner.scan(*read, on_match)) break;
+        }
+        return ActionOutcome::next_file;
+    }
+
+  private:
+    void show_header() {
+        header_shown_ = true;
+        ExecutionContext& context = task_.context;
+        if (context.report.is_open()) {
+            const std::string name = task_.file.name12();
+            context.report.write_line(
+                task_.state,
+                report_heading(command_row(CommandId::search_files).op_name, task_.file.drive,
+                               task_.file.directory, std::string_view(name).substr(0, 8),
+                               std::string_view(name).substr(9, 3)));
+        }
+        ReportItems items;
+        items.heading = "File: " + task_.file.full_specification();
+        task_.state.screen.write(report_line(CommandId::search_files, items));
+        task_.state.screen.newline();
+    }
+
+    bool show_match(const PieceMatch& match) {
+        if (!header_shown_) show_header();
+        Screen& screen = task_.state.screen;
+        const std::string number = right_aligned(match.line_number, 5) + "  ";
+        const std::string text(trimmed(expand_tabs(match.piece)));
+        screen.write(number);
+        screen.write_raw(text);
+        screen.newline();
+        if (task_.context.report.is_open())
+            task_.context.report.write_line(task_.state, number + text);
+        return !task_.context.has(SwitchId::first_only);
+    }
+
+    FileTask& task_;
+    const SearchPattern& pattern_;
+    bool header_shown_ = false;
+};
+
+}  // namespace
+
+std::string ask_search_text(ProgramState& state) {
+    state.screen.write("Search for: ");
+    KeyTraps traps;
+    traps.trap(ascii::kEsc);
+    const FieldResult entry = field_entry(state.screen, state.keyboard, kSearchTextCapacity, traps);
+    state.screen.newline();
+    return entry.end == FieldResult::End::Entered ? entry.text : std::string{};
+}
+
+ActionOutcome compare_file(FileTask& task) {
+    ProgramState& state = task.state;
+    (void)derive_output(task);
+    const auto output_location = locate_name(task, task.context.output_drive,
+                                             task.context.output_directory, task.output_name);
+    auto output = output_location ? DosFile::open_for_reading(*output_location)
+                                  : platform::Result<DosFile>(output_location.status());
+    if (!output) {
+        show_task_message(task, Message{MessageId::X08, task.output_name});
+        return ActionOutcome::next_file;
+    }
+    const auto input_location = locate_current(task);
+    auto input = input_location ? DosFile::open_for_reading(*input_location)
+                                : platform::Result<DosFile>(input_location.status());
+    if (!input) {
+        report_not_found(task, task.file.full_specification());
+        return ActionOutcome::next_file;
+    }
+    // The two blocks share the copy buffer.
+    const std::span<char> buffer(reinterpret_cast<char*>(state.copy_buffer.data()),
+                                 state.copy_buffer.size());
+    const std::span<char> input_block = buffer.first(kCompareBlock);
+    const std::span<char> output_block = buffer.subspan(kCompareBlock, kCompareBlock);
+    for (std::uint64_t offset = 0;; offset += kCompareBlock) {
+        if (state.keyboard.break_requested()) {
+            if (task.single_file) return ActionOutcome::next_file;
+            cancel_command(task);
+            return ActionOutcome::quit;
+        }
+        const auto input_count = input->read_at(offset, input_block);
+        const auto output_count = output->read_at(offset, output_block);
+        if (!input_count || !output_count) {
+            report_not_found(task, task.file.full_specification());
+            return ActionOutcome::next_file;
+        }
+        const auto difference =
+            first_difference(input_block.first(*input_count), output_block.first(*output_count));
+        if (difference) {
+            state.screen.write(task.file.normalized() + " and " + task.output_name +
+                               " DIFFERENT at address " + right_aligned(offset + *difference, 8));
+            state.screen.newline();
+            return ActionOutcome::next_file;
+        }
+        if (*input_count < kCompareBlock) break;
+    }
+    ReportItems items;
+    items.output = full_output_specification(task);
+    report_action(task, items);
+    return ActionOutcome::next_file;
+}
+
+ActionOutcome search_file(FileTask& task, const SearchPattern& pattern) {
+    return FileSearch(task, pattern).run();
+}
+
+void run_compare_files(ProgramState& state, ExecutionContext& context) {
+    run_per_file_command(state, context, PerFileCommand{compare_file, {}});
+}
+
+void run_search_files(ProgramState& state, ExecutionContext& context) {
+    std::string text = context.parse.search_text;
+    std::optional<SearchPattern> pattern;
+    const auto prepare = [&] {
+        if (text.empty()) text = ask_search_text(state);
+        if (text.empty()) return false;
+        pattern.emplace(text);
+        return true;
+    };
+    run_per_file_command(
+        state, context,
+        PerFileCommand{[&](FileTask& task) { return search_file(task, *pattern); }, prepare});
+}
+
+void search_file_from_list(ProgramState& state, ExecutionContext& context,
+                           const CurrentFile& file) {
+    Screen& screen = state.screen;
+    screen.save(kListSaveArea);
+    screen.full_window();
+    screen.clear_window();
+    const std::string text = ask_search_text(state);
+    if (!text.empty()) {
+        const SearchPattern pattern(text);
+        FileTask task(state, context, file);
+        task.single_file = true;
+        task.no_warning = true;
+        if (search_file(task, pattern) != ActionOutcome::quit) press_any_key(state);
+    }
+    screen.restore(kListSaveArea);
+}
+
+}  // namespace tuvo

@@ -1,0 +1,60 @@
+// In-kernel copies with copy_file_range, falling back to pread and pwrite where
+// the file systems cannot (another file system type, a file whose contents the
+// kernel makes up as it is read and which copy_file_range sees as empty).
+#include "platform/file_transfer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace tuvo::platform {
+namespace {
+
+bool kernel_copy_unsupported(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == ENOTSUP || error == EBADF || error == ETXTBSY || error == EPERM;
+}
+
+}  // namespace
+
+Result<std::size_t> FileTransfer::through_buffer(std::uint64_t input_offset,
+                                                 std::uint64_t output_offset,
+                                                 std::span<char> buffer) {
+    const auto read = input_.read_at(input_offset, buffer);
+    if (!read) return read.status();
+    if (*read == 0) return std::size_t{0};
+    const DosStatus written = output_.write_at(output_offset, buffer.first(*read));
+    if (written != DosStatus::ok) return written;
+    return *read;
+}
+
+Result<std::size_t> FileTransfer::move(std::uint64_t input_offset, std::uint64_t output_offset,
+                                       std::size_t length, std::span<char> buffer) {
+    buffer = buffer.first(std::min(length, buffer.size()));
+    if (!in_kernel_) return through_buffer(input_offset, output_offset, buffer);
+    if (input_end_ == input_offset) return std::size_t{0};
+    std::size_t moved = 0;
+    while (moved < length) {
+        auto in_at = static_cast<off_t>(input_offset + moved);
+        auto out_at = static_cast<off_t>(output_offset + moved);
+        const ssize_t n = copy_file_range(input_.host_descriptor(), &in_at,
+                                          output_.host_descriptor(), &out_at, length - moved, 0);
+        if (n > 0) {
+            moved += static_cast<std::size_t>(n);
+            kernel_moved_ = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 && kernel_moved_) input_end_ = input_offset + moved;
+        if (moved > 0 || input_end_) return moved;
+        if (n < 0 && !kernel_copy_unsupported(errno)) return status_from_last_error();
+        // Refused, or nothing at all from the start: the buffer tells an empty file
+        // from one the kernel cannot copy.
+        in_kernel_ = false;
+        return through_buffer(input_offset, output_offset, buffer);
+    }
+    return moved;
+}
+
+}  // namespace tuvo::platform

@@ -1,0 +1,297 @@
+// The copy engine through the real program: output names, the refusals (X12,
+// X26, X11, the read-only question), line selections, concatenation, what a
+// copy keeps of its input, and the safety of outputs: Ctrl+C and a full disk
+// leave an existing output byte for byte and no partial file behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/files/file_commands.h"
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void set_time(const fs::path& path, std::int64_t seconds, long nanoseconds) {
+    const timespec times[2] = {{static_cast<time_t>(seconds), nanoseconds},
+                               {static_cast<time_t>(seconds), nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+std::string lines_of(const std::vector<int>& numbers) {
+    std::string text;
+    for (const int i : numbers)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+TEST(CopyEngine, InputNamingNoFileGivesX12) {
+    TempDir c, a, b;
+    b.write("X.TXT", "x");
+    const RunResult result =
+        run_command(c, "A:=B:", "", {"A=" + a.path().string(), "B=" + b.path().string()});
+    EXPECT_TRUE(showed(result, "X12-Input wildcard must be explicit")) << result.out;
+    EXPECT_TRUE(names_in(a.path()).empty());
+}
+
+TEST(CopyEngine, CopyOntoItselfGivesX26ForEveryFileAndCopiesNone) {
+    TempDir c;
+    c.write("A.TXT", "one");
+    c.write("B.TXT", "two");
+    const RunResult result = run_command(c, "*.*=*.*");
+    EXPECT_EQ(
+        shown_lines(result),
+        (std::vector<std::string>{"X26-Output filespec=input - C:A       .TXT - COPY canceled",
+                                  "X26-Output filespec=input - C:B       .TXT - COPY canceled"}));
+    EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(c.read("A.TXT"), "one");
+}
+
+TEST(CopyEngine, OutputThatIsADirectoryGivesX14AndEndsTheCommand) {
+    TempDir c;
+    c.write("A.TXT", "a");
+    c.write("B.TXT", "b");
+    c.write("OUT/A.TXT/INSIDE", "");
+    const RunResult result = run_command(c, "C:\\OUT\\=*.TXT");
+    EXPECT_EQ(shown_lines(result),
+              std::vector<std::string>{
+                  "X14-Directory full or output exists and is a directory - COPY canceled"});
+    EXPECT_FALSE(fs::exists(c.path() / "OUT" / "B.TXT"));
+}
+
+TEST(CopyEngine, OutputNamesFollowThePattern) {
+    TempDir c;
+    c.write("OLD.TXT", "text");
+    const RunResult result = run_command(c, "NEW.*=OLD.*");
+    EXPECT_TRUE(showed(result, "Copy C:\\OLD     .TXT to C:\\NEW     .TXT")) << result.out;
+    EXPECT_EQ(c.read("NEW.TXT"), "text");
+}
+
+TEST(CopyEngine, NoOverwriteKeepsAnExistingOutputUntouched) {
+    TempDir c;
+    c.write("A.TXT", "new");
+    c.write("OUT/A.TXT", "old");
+    set_time(c.path() / "OUT/A.TXT", 600000000, 5);
+    const RunResult result = run_command(c, "C:\\OUT\\=A.TXT/NO");
+    EXPECT_TRUE(showed(result, "X11-Output file exists - C:A       .TXT")) << result.out;
+    EXPECT_EQ(c.read("OUT/A.TXT"), "old");
+    EXPECT_EQ(stat_of(c.path() / "OUT/A.TXT").st_mtim.tv_sec, 600000000);
+}
+
+TEST(CopyEngine, CopyKeepsTimeToTheNanosecondExecuteBitsAndForeignAttributes) {
+    TempDir c;
+    const fs::path script = c.write("run.sh", "#!/bin/sh\necho hi\n");
+    const fs::path empty = c.write("EMPTY.DAT", "");
+    ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+    ASSERT_EQ(::setxattr(script.c_str(), "user.note", "kept", 4, 0), 0);
+    ASSERT_EQ(::setxattr(script.c_str(), "user.DOSATTRIB", "0x24", 4, 0), 0);  // S and A
+    set_time(script, 1234567890, 123456789);
+    set_time(empty, 1000000000, 999999999);
+    fs::create_directory(c.path() / "OUT");
+    run_command(c, "C:\\OUT\\=*.*");
+
+    const fs::path copy = c.path() / "OUT" / "run.sh";
+    const struct stat st = stat_of(copy);
+    EXPECT_EQ(st.st_mode & 0111, 0111u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(copy.c_str(), "user.note", value, sizeof value), 4);
+    EXPECT_EQ(std::string(value, 4), "kept");
+    // A new file: archive set, not system (no stored attributes at all).
+    EXPECT_LT(::getxattr(copy.c_str(), "user.DOSATTRIB", value, sizeof value), 0);
+
+    const struct stat empty_copy = stat_of(c.path() / "OUT" / "EMPTY.DAT");
+    EXPECT_EQ(empty_copy.st_size, 0);
+    EXPECT_EQ(empty_copy.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(empty_copy.st_mtim.tv_nsec, 999999999);
+}
+
+TEST(CopyEngine, OverwritingALongerFileLeavesTheNewLength) {
+    TempDir c;
+    c.write("A.TXT", std::string(3000, 'a'));
+    c.write("OUT/A.TXT", std::string(10000, 'b'));
+    std::string big;
+    for (int i = 0; i < 2'100'000; ++i)
+        big.push_back(static_cast<char>(i * 7 % 251));
+    c.write("BIG.BIN", big);
+    run_command(c, "C:\\OUT\\=*.*");
+    EXPECT_EQ(c.read("OUT/A.TXT"), std::string(3000, 'a'));
+    EXPECT_EQ(c.read("OUT/BIG.BIN"), big);
+}
+
+TEST(CopyEngine, ReadOnlyOutputIsOverwrittenOnlyAfterY) {
+    for (const char* answer : {"N", "Y"}) {
+        TempDir c;
+        c.write("A.TXT", "new");
+        const fs::path old = c.write("OUT/A.TXT", "old");
+        ASSERT_EQ(::chmod(old.c_str(), 0444), 0);
+        const RunResult result = run_command(c, "C:\\OUT\\=A.TXT", answer);
+        EXPECT_TRUE(
+            showed(result, std::string("X09-R/O file - C:A       .TXT - override? ") + answer))
+            << result.out;
+        EXPECT_EQ(c.read("OUT/A.TXT"), answer == std::string("Y") ? "new" : "old");
+    }
+}
+
+TEST(CopyEngine, LineSelectionsCopyTheChosenLines) {
+    struct Case {
+        std::string selection;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"(10:5)", {10, 11, 12, 13, 14}}, {"(10)", {10}},  {"(1:3+20:2)", {1, 2, 3, 20, 21}},
+        {"(28:5)", {28, 29, 30}},         {"(40+2)", {2}}, {"(3+1)", {3, 1}},
+    };
+    for (const Case& c_ : cases) {
+        TempDir c;
+        c.write("IN.TXT", numbered_lines(30));
+        const RunResult result = run_command(c, "OUT.TXT=IN.TXT" + c_.selection);
+        EXPECT_EQ(c.read("OUT.TXT"), lines_of(c_.lines) + "\x1A") << c_.selection << result.out;
+    }
+}
+
+TEST(CopyEngine, LineSelectionWithANumberNotAboveZeroStopsWithX43) {
+    TempDir c;
+    c.write("IN.TXT", "a\nb\nlast without end");
+    const RunResult zero = run_command(c, "OUT.TXT=IN.TXT(0)");
+    EXPECT_TRUE(showed(zero, "X43-Number must be greater than 0 - 0")) << zero.out;
+    EXPECT_EQ(c.read("OUT.TXT"), "\x1A");
+    // Lines end as they ended in the input; the unended last line gets CR LF.
+    run_command(c, "OUT.TXT=IN.TXT(2:2+0)");
+    EXPECT_EQ(c.read("OUT.TXT"), "b\nlast without end\r\n\x1A");
+}
+
+TEST(CopyEngine, ConcatenationAppendsInListOrder) {
+    struct Case {
+        std::string command;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"ALL.TXT=*.TXT/CC", std::string("one\r\n\x1A\0\0two\r\n\x1A", 14)},
+        {"ALL.TXT=*.TXT/CCA", "one\r\ntwo\r\n\x1A"},
+    };
+    for (const Case& case_ : cases) {
+        TempDir c;
+        c.write("A.TXT", std::string("one\r\n\x1A\0\0", 8));
+        c.write("B.TXT", "two\r\n\x1A");
+        const RunResult result = run_command(c, case_.command);
+        EXPECT_EQ(c.read("ALL.TXT"), case_.result) << case_.command << result.out;
+    }
+}
+
+TEST(CopyEngine, ClearArchiveClearsTheInputsArchiveAttribute) {
+    TempDir c;
+    c.write("A.TXT", "x");
+    fs::create_directory(c.path() / "OUT");
+    const auto attributes_listed = [&] {
+        run_command(c, "LIST.DAT=A.TXT/LD/NW");
+        const std::string report = c.read("LIST.DAT");
+        fs::remove(c.path() / "LIST.DAT");
+        const std::string line = report.substr(0, report.find("\r\n"));
+        return line.substr(line.rfind(' ') + 1);
+    };
+    EXPECT_EQ(attributes_listed(), "A");
+    run_command(c, "C:\\OUT\\=A.TXT/CA");
+    EXPECT_NE(attributes_listed(), "A");
+    EXPECT_EQ(c.read("OUT/A.TXT"), "x");
+}
+
+TEST(CopyEngine, CtrlCBetweenBlocksKeepsTheOldOutputAndLeavesNothingBehind) {
+    TempDir c;
+    c.write("BIG.BIN", std::string(5'000'000, 'n'));
+    c.write("OUT/BIG.BIN", "old");
+    // Y answers the confirmation; the Ctrl+C is typed while the blocks are copied.
+    const RunResult result = run_command(c, "C:\\OUT\\=BIG.BIN/CO", "Y{~Ctrl+C}");
+    EXPECT_TRUE(showed(result, "^C")) << result.out;
+    EXPECT_EQ(c.read("OUT/BIG.BIN"), "old");
+    EXPECT_EQ(names_in(c.path() / "OUT"), std::vector<std::string>{"BIG.BIN"});
+}
+
+// A tmpfs of 1 MiB mounted on a directory for the length of a test.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const fs::path& where) : where_(where) {
+        fs::create_directories(where);
+        mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+    // Fills the disk up to `left` free bytes.
+    void fill_leaving(std::uint64_t left) const {
+        struct statvfs vfs {};
+        ASSERT_EQ(::statvfs(where_.c_str(), &vfs), 0);
+        const std::uint64_t free = vfs.f_bavail * vfs.f_frsize;
+        ASSERT_GT(free, left);
+        std::ofstream filler(where_ / "FILLER");
+        filler << std::string(free - left, 'f');
+    }
+
+  private:
+    fs::path where_;
+    bool mounted_ = false;
+};
+
+TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    TempDir c;
+    SmallDisk disk(c.path() / "FULL");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    std::string old;
+    for (int i = 0; i < 100'000; ++i)
+        old.push_back(static_cast<char>('a' + i % 26));
+    c.write("FULL/A.BIN", old);
+    c.write("FULL/ALL.BIN", "kept as it was");
+    const std::string text_with_marks("text\r\n\x1A\x1A\0\0", 10);
+    c.write("FULL/ALL.TXT", text_with_marks);
+    disk.fill_leaving(200 * 1024);
+    c.write("A.BIN", std::string(2'000'000, 'x'));
+    c.write("B.BIN", std::string(10'000, 'y'));
+    c.write("NEW.BIN", std::string(2'000'000, 'z'));
+
+    const RunResult copy = run_command(c, "C:\\FULL\\=?.BIN");
+    EXPECT_EQ(shown_lines(copy),
+              (std::vector<std::string>{"Copy C:\\A       .BIN to C:\\FULL\\A       .BIN",
+                                        "X15-Write error - COPY canceled"}));
+    EXPECT_EQ(c.read("FULL/A.BIN"), old);
+
+    const RunResult fresh = run_command(c, "C:\\FULL\\=NEW.BIN");
+    EXPECT_TRUE(showed(fresh, "X15-Write error - COPY canceled")) << fresh.out;
+
+    const RunResult append = run_command(c, "C:\\FULL\\ALL.BIN=NEW.BIN/CC");
+    EXPECT_TRUE(showed(append, "X15-Write error - COPY canceled")) << append.out;
+    EXPECT_EQ(c.read("FULL/ALL.BIN"), "kept as it was");
+    // An ASCII append writes over the end-of-file marks; they come back as they were.
+    const RunResult ascii = run_command(c, "C:\\FULL\\ALL.TXT=NEW.BIN/CCA");
+    EXPECT_TRUE(showed(ascii, "X15-Write error - COPY canceled")) << ascii.out;
+    EXPECT_EQ(c.read("FULL/ALL.TXT"), text_with_marks);
+
+    EXPECT_EQ(names_in(c.path() / "FULL"),
+              (std::vector<std::string>{"A.BIN", "ALL.BIN", "ALL.TXT", "FILLER"}));
+}
+
+}  // namespace
+}  // namespace tuvo::test

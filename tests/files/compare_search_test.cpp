@@ -1,0 +1,107 @@
+// /QF and /TF through the real program: the DIFFERENT line with its offset,
+// identical files, X08; the search's "?" matching, case, the "File: " header
+// with and without /NW, /FI, tabs, line pieces and the report file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/files/file_commands.h"
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
+    struct Case {
+        std::string input;
+        std::string output;
+        std::string line;
+    };
+    const std::string hundred(100, 'h');
+    const std::string block(16384, 'b');
+    const Case cases[] = {
+        {hundred, hundred.substr(0, 60),
+         "C:A       .DAT and D:A       .DAT DIFFERENT at address       60"},
+        {"", "", "C:\\A       .DAT and D:\\A       .DAT identical"},
+        {"", "x", "C:A       .DAT and D:A       .DAT DIFFERENT at address        0"},
+        {block, block, "C:\\A       .DAT and D:\\A       .DAT identical"},
+        {block + "tail", block + "tale",
+         "C:A       .DAT and D:A       .DAT DIFFERENT at address    16386"},
+    };
+    for (const Case& case_ : cases) {
+        TempDir c, d;
+        c.write("A.DAT", case_.input);
+        d.write("A.DAT", case_.output);
+        const RunResult result = run_command(c, "D:=A.DAT/QF", "", {"D=" + d.path().string()});
+        EXPECT_EQ(shown_lines(result), std::vector<std::string>{case_.line}) << result.out;
+    }
+}
+
+TEST(CompareFiles, DifferenceShowsEvenWithNoWarningAndMissingOutputGivesX08) {
+    TempDir c, d;
+    c.write("A.DAT", "same");
+    c.write("B.DAT", "abc");
+    c.write("C.DAT", "only here");
+    d.write("A.DAT", "same");
+    d.write("B.DAT", "abd");
+    const RunResult result = run_command(c, "D:=*.DAT/QF/NW", "", {"D=" + d.path().string()});
+    EXPECT_EQ(
+        shown_lines(result),
+        (std::vector<std::string>{"C:B       .DAT and D:B       .DAT DIFFERENT at address        2",
+                                  "X08-No file matching D:C       .DAT"}));
+}
+
+TEST(SearchFiles, QuestionMarkMatchesAnyCharacterAndCaseCounts) {
+    TempDir c;
+    c.write("A.TXT", "ABC here\r\nno match\r\nsee A-C\r\nabc\r\n");
+    const RunResult result = run_command(c, "A.TXT/TFA?C");
+    EXPECT_EQ(shown_lines(result), (std::vector<std::string>{"File: C:\\A       .TXT",
+                                                             "    1  ABC here", "    3  see A-C"}));
+}
+
+TEST(SearchFiles, HeaderWithAndWithoutNoWarningAndFirstOnly) {
+    TempDir c;
+    c.write("A.TXT", "nothing\n");
+    c.write("B.TXT", "x1\nx2\n");
+    EXPECT_EQ(shown_lines(run_command(c, "*.TXT/TFx")),
+              (std::vector<std::string>{"File: C:\\A       .TXT", "File: C:\\B       .TXT",
+                                        "    1  x1", "    2  x2"}));
+    EXPECT_EQ(shown_lines(run_command(c, "*.TXT/TFx/NW")),
+              (std::vector<std::string>{"File: C:\\B       .TXT", "    1  x1", "    2  x2"}));
+    EXPECT_EQ(shown_lines(run_command(c, "*.TXT/TFx/NW/FI")),
+              (std::vector<std::string>{"File: C:\\B       .TXT", "    1  x1"}));
+}
+
+TEST(SearchFiles, TabsExpandAndLongLinesArePiecesOfOneNumber) {
+    TempDir c;
+    std::string long_line = "key" + std::string(157, '-') + "key" + std::string(237, '-');
+    c.write("A.TXT", "\tkey\tend   \r\n" + long_line + "\r\n");
+    const auto lines = shown_lines(run_command(c, "A.TXT/TFkey"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "    1          key     end");
+    // Both pieces that hold the text, under the one line number (the screen shows
+    // the first 80 columns of each).
+    EXPECT_EQ(lines[2], ("    2  key" + std::string(157, '-')).substr(0, 80));
+    EXPECT_EQ(lines[3], ("    2  key" + std::string(157, '-')).substr(0, 80));
+}
+
+TEST(SearchFiles, ReportFileGetsHeadingAndMatchLines) {
+    TempDir c;
+    c.write("A.TXT", "one\r\ntwo\r\n");
+    run_command(c, "FOUND.LST=A.TXT/TFtwo");
+    EXPECT_EQ(c.read("FOUND.LST"), "Search C:\\A.TXT\r\n    2  two\r\n\x1A");
+}
+
+TEST(SearchFiles, AskedForTheTextWhenTheCommandCarriesNone) {
+    TempDir c;
+    c.write("A.TXT", "find me\r\n");
+    EXPECT_EQ(
+        shown_lines(run_command(c, "A.TXT/TF", "me{Enter}")),
+        (std::vector<std::string>{"Search for: me", "File: C:\\A       .TXT", "    1  find me"}));
+    EXPECT_EQ(shown_lines(run_command(c, "A.TXT/TF", "{Esc}")),
+              std::vector<std::string>{"Search for:"});
+}
+
+}  // namespace
+}  // namespace tuvo::test
