@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/copy_engine.h"
+#include "command/display_print.h"
 #include "command/messages.h"
 #include "files/compare_search.h"
 #include "files/listings.h"
@@ -33,8 +34,8 @@ struct HandlerRow {
 // Every command's handler by command number.
 constexpr std::array<HandlerRow, kCommandCount> kHandlers{{
     {CommandId::copy, run_copy},
-    {CommandId::display, nullptr},
-    {CommandId::print, nullptr},
+    {CommandId::display, run_display_files},
+    {CommandId::print, run_print_files},
     {CommandId::move_files, run_move_files},
     {CommandId::clear_attributes, run_clear_attributes},
     {CommandId::set_attributes, run_set_attributes},

@@ -32,11 +32,15 @@ struct ExecutionContext {
     bool same_directory = false;  // input and output are one directory of one drive
     bool all_drives = false;      // every drive is being visited
     bool tree_without_asking = false;
-    ReportFile report;  // open when the command writes a report file
-    bool quit = false;  // Ctrl+C: no further specification, drive or directory
+    ReportFile report;          // open when the command writes a report file
+    bool quit = false;          // Ctrl+C: no further specification, drive or directory
+    bool single_file = false;   // /LD: the file-list screen offers operations on one file
+    bool warnings_off = false;  // an operation on one file has switched /NW on
 
-    // Whether a switch was given.
-    bool has(SwitchId id) const { return parse.has(id); }
+    // Whether a switch was given (or, for /NW, switched on since).
+    bool has(SwitchId id) const {
+        return parse.has(id) || (id == SwitchId::no_warning && warnings_off);
+    }
 };
 
 // Runs a validated command from its output side to the restoring of every current directory.

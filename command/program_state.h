@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command/options.h"
+#include "command/viewer.h"
 #include "files/command_file.h"
 #include "files/tree_table.h"
 #include "platform/drives.h"
@@ -81,6 +82,8 @@ struct ProgramState {
     std::ofstream key_log;                      // --key-log: the name of every key read
     FileList file_list;                         // the selected files of the running command
     TreeTable tree;                             // the directories found by the last /TD
+    ViewerState viewer;                         // the viewer's speed and search text
+    bool keep_file_list_frame = false;          // Ctrl+F5: the next /LD lists into the frame
 };
 
 }  // namespace tuvo

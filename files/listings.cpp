@@ -1,10 +1,11 @@
 // The listings /SD and /LD: their report-file lines, the short listing's
 // screen output with its paging question and totals line, and the long
-// listing's lines on the screen until the file-list screen shows them.
+// listing's report before its file-list screen.
 #include "files/listings.h"
 
 #include <cstdio>
 
+#include "files/file_list_screen.h"
 #include "files/report.h"
 #include "system/disks.h"
 #include "system/file_search.h"
@@ -99,7 +100,12 @@ std::string short_report_line(char drive, std::string_view path, const EntryFiel
 }
 
 void run_long_listing(ProgramState& state, ExecutionContext& context) {
-    if (!build_list(state, context)) return;
+    if (!build_list(state, context)) {
+        // A directory entered with Ctrl+F5 that lists nothing leaves no frame to list into.
+        state.keep_file_list_frame = false;
+        return;
+    }
+    context.single_file = true;
     const FileList& list = state.file_list;
     if (context.report.is_open()) {
         write_heading(state, context);
@@ -108,18 +114,7 @@ void run_long_listing(ProgramState& state, ExecutionContext& context) {
                 state, long_report_line(context.input_drive, context.input_path, list.unpack(i)));
         if (context.has(SwitchId::no_warning)) return;
     }
-    ReportItems items;
-    items.heading = report_heading(context.parse.op_name, context.input_drive, context.input_path,
-                                   context.input.name_pattern, context.input.extension_pattern);
-    state.screen.write(report_line(context.parse.command, items));
-    state.screen.newline();
-    Pager pager(state);
-    for (std::size_t i = 1; i <= list.count(); ++i) {
-        state.screen.write(
-            long_report_line(context.input_drive, context.input_path, list.unpack(i)));
-        state.screen.newline();
-        if (!pager.line_done()) return;
-    }
+    if (show_file_list_screen(state, context) == ListScreenOutcome::cancelled) context.quit = true;
 }
 
 void run_short_listing(ProgramState& state, ExecutionContext& context) {

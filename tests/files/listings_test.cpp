@@ -231,7 +231,7 @@ TEST(LongListing, ReportFileIsAppendedWithHeadingCrLfAndOneFinalCtrlZ) {
     set_time(c.path() / "MEMO.TXT", 1987, 3, 17, 9, 5);
     c.write("LIST.TXT", std::string("old line\r\n\x1a\x1a", 12) + std::string(3, '\0'));
     run_in(c, "LIST.TXT=MEMO.TXT /LD /NW");
-    run_in(c, "LIST.TXT=MEMO.TXT /LD");
+    run_in(c, "LIST.TXT=MEMO.TXT /LD", "{Esc}");
     const std::string text = c.read("LIST.TXT");
     EXPECT_EQ(text,
               "old line\r\n"

@@ -1,0 +1,73 @@
+// Reading a text file line by line, as the viewer and the printer see it: lines
+// end at a line feed (a carriage return before it is dropped), a line keeps at
+// most 160 characters and the rest of it is skipped, NUL reads as a blank and a
+// Ctrl-Z ends the file. A file that fits the buffer is read once and then held
+// whole, so that going back costs no reading; a larger one is read through the
+// buffer in large blocks, and lines that are only passed over are found with
+// memchr, or counted a stretch at a time, without being copied. Tabs are
+// expanded where lines are shown or printed (expand_tabs of the text search's
+// scanner, the same stops).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tuvo {
+
+// A file opened for reading, read at byte offsets.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    // The file's size in bytes.
+    virtual std::uint64_t size() const = 0;
+    // Reads up to buffer.size() bytes at offset: the number read (0 at the end), or
+    // nothing when the read fails.
+    virtual std::optional<std::size_t> read_at(std::uint64_t offset,
+                                               std::span<unsigned char> buffer) = 0;
+};
+
+inline constexpr std::size_t kTextLineWidth = 160;
+
+class TextReader {
+  public:
+    // Reads source through buffer (which must outlive the reader), from offset start.
+    TextReader(ByteSource& source, std::span<unsigned char> buffer, std::uint64_t start = 0);
+
+    // Reads the next line's raw characters (at most 160, NUL as blank) into line;
+    // false at the end of the file.
+    bool next_line(std::string& line);
+    // Passes over the next line; false at the end of the file.
+    bool skip_line();
+    // Passes over up to count lines; the number passed over (less only at the end).
+    std::uint64_t skip_lines(std::uint64_t count);
+    // Whether another line follows (reads ahead without moving).
+    bool more();
+
+    // The byte offset of the next line.
+    std::uint64_t position() const { return block_offset_ + pos_; }
+    // Goes to a byte offset (the start of a line found earlier).
+    void seek(std::uint64_t offset);
+
+    // Whether a read failed (the file then ends where it failed).
+    bool failed() const { return failed_; }
+    // How many reads of the file were made: a file held whole is read once.
+    std::uint64_t reads() const { return reads_; }
+
+  private:
+    bool fill();
+
+    ByteSource& source_;
+    std::span<unsigned char> buffer_;
+    std::uint64_t block_offset_ = 0;  // the file offset of buffer_[0]
+    std::size_t length_ = 0;          // valid bytes in the buffer
+    std::size_t pos_ = 0;             // the next byte to read
+    bool last_block_ = false;         // nothing follows the buffer's bytes
+    bool failed_ = false;
+    std::uint64_t reads_ = 0;
+};
+
+}  // namespace tuvo

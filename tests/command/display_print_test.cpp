@@ -1,0 +1,164 @@
+// Display and Print through the real program: the viewer's end of file in
+// continuous and page mode, the sideways view, tabs, the line jump, the
+// search, Ctrl+C, printing to a printer file with pages, a heading and the
+// starting line across three files, and the line shown without a printer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string numbered_lines(int count) {
+    std::string content;
+    for (int i = 1; i <= count; ++i)
+        content += "line " + std::to_string(i) + "\r\n";
+    return content;
+}
+
+RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
+                 std::vector<std::string> more = {}) {
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.args.insert(options.args.end(), more.begin(), more.end());
+    options.args.push_back(tail);
+    options.keys = keys;
+    options.cwd = c.path();
+    options.dump_attrs = true;
+    return run_tuvo(options);
+}
+
+std::string row(const RunResult& result, int r) {
+    const auto rows = result.rows();
+    return static_cast<std::size_t>(r) <= rows.size() ? rows[static_cast<std::size_t>(r - 1)]
+                                                      : std::string{};
+}
+
+// The attribute byte of a cell in the --dump-attrs text.
+std::string result_attr(const RunResult& result, int col, int r) {
+    std::size_t start = 0;
+    for (int i = 1; i < r; ++i)
+        start = result.attrs.find('\n', start) + 1;
+    return result.attrs.substr(start + static_cast<std::size_t>(col - 1) * 2, 2);
+}
+
+// The printed text split at its form feeds, each page as its lines.
+std::vector<std::vector<std::string>> pages_of(const std::string& printed) {
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    for (char c : printed) {
+        if (c == '\f') {
+            pages.emplace_back();
+        } else if (c == '\n') {
+            pages.back().push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    return pages;
+}
+
+TEST(Display, ThreeLinesEndAtTheEndOfFilePrompt) {
+    TempDir c;
+    c.write("THREE.TXT", numbered_lines(3));
+    const RunResult result = run_in(c, "THREE.TXT", "");
+    EXPECT_EQ(row(result, 22), "line 1");
+    EXPECT_EQ(row(result, 24), "line 3");
+    EXPECT_EQ(row(result, 25).substr(0, 34), " C:\\THREE   .TXT    Line 3    F10 ");
+    EXPECT_EQ(row(result, 25).substr(64), "* End of File *");
+    EXPECT_NE(result.out.find("File: C:\\THREE   .TXT"), std::string::npos) << result.out;
+}
+
+TEST(Display, PageModeWithTwentyFourLinesKnowsTheEndAtOnce) {
+    TempDir c;
+    c.write("PAGE.TXT", numbered_lines(24));
+    const RunResult result = run_in(c, "PAGE.TXT /PL", "");
+    EXPECT_EQ(row(result, 1), "line 1");
+    EXPECT_EQ(row(result, 24), "line 24");
+    EXPECT_NE(row(result, 25).find("* End of File *"), std::string::npos) << result.dump;
+}
+
+TEST(Display, SidewaysTabsLineJumpAndSearch) {
+    TempDir c;
+    std::string wide;
+    for (int i = 0; i < 200; ++i)
+        wide.push_back(static_cast<char>('A' + i / 10));
+    c.write("WIDE.TXT", wide + "\r\n\tT\r\n1234567\tU\r\n");
+    EXPECT_EQ(row(run_in(c, "WIDE.TXT /PL", "{Right}{Right}"), 1), wide.substr(40, 80));
+    EXPECT_EQ(row(run_in(c, "WIDE.TXT /PL", "{Ctrl+Right}"), 1), wide.substr(80, 80));
+    const RunResult tabs = run_in(c, "WIDE.TXT /PL", "");
+    EXPECT_EQ(row(tabs, 23), "        T");
+    EXPECT_EQ(row(tabs, 24), "1234567 U");
+
+    c.write("LONG.TXT", numbered_lines(100));
+    const RunResult jump = run_in(c, "LONG.TXT /PL24", "N50{Enter}");
+    EXPECT_EQ(row(jump, 1), "line 49");
+    EXPECT_EQ(row(jump, 24), "line 72");
+    EXPECT_NE(row(jump, 25).find("Line 72"), std::string::npos);
+    EXPECT_EQ(result_attr(jump, 1, 2), "0F");
+
+    c.write("FIND.TXT", "ABC\r\nnothing\r\nabc\r\naxc\r\n");
+    const RunResult found = run_in(c, "FIND.TXT /PL2", "{PgDn}{Home}Ta?c{Enter}");
+    EXPECT_EQ(row(found, 1), "abc");
+    EXPECT_EQ(row(found, 2), "axc");
+}
+
+TEST(Display, CtrlCQuitsTheCommandAndItsOtherFiles) {
+    TempDir c;
+    c.write("A.TXT", numbered_lines(40));
+    c.write("B.TXT", numbered_lines(40));
+    const RunResult result = run_in(c, "*.TXT /PL", "{Ctrl+C}");
+    EXPECT_NE(result.out.find("^C"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("File: C:\\B"), std::string::npos) << result.out;
+    const RunResult both = run_in(c, "*.TXT /PL", "{Esc}");
+    EXPECT_NE(both.out.find("File: C:\\B       .TXT"), std::string::npos) << both.out;
+}
+
+TEST(Print, PagesOf57WithAHeadingToThePrinterFile) {
+    TempDir c;
+    c.write("REPORT.TXT", numbered_lines(130));
+    const std::string printer = (c.path() / "printer.out").string();
+    run_in(c, "LP:=REPORT.TXT /PL60", "{Enter}Monthly{Enter}", {"--printer", printer});
+    const auto pages = pages_of(read_file(printer));
+    ASSERT_EQ(pages.size(), 3u) << read_file(printer);
+    EXPECT_EQ(pages[0].size(), 59u);
+    EXPECT_EQ(pages[0][0], "Monthly" + std::string(57, ' ') + "Page 1");
+    EXPECT_EQ(pages[0][2], "line 1");
+    EXPECT_EQ(pages[1][2], "line 58");
+    EXPECT_EQ(pages[2].size(), 2u + 16u);
+}
+
+TEST(Print, AnswerZeroIsAskedOnceForThreeFiles) {
+    TempDir c;
+    c.write("A.TXT", numbered_lines(2));
+    c.write("B.TXT", numbered_lines(3));
+    c.write("C.TXT", numbered_lines(4));
+    const std::string printer = (c.path() / "printer.out").string();
+    const RunResult result = run_in(c, "LP:=*.TXT /PL", "0{Enter}{Enter}", {"--printer", printer});
+    std::size_t asked = 0;
+    for (std::size_t at = result.out.find("Starting line number:"); at != std::string::npos;
+         at = result.out.find("Starting line number:", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 1u) << result.out;
+    EXPECT_EQ(pages_of(read_file(printer))[0].size(), 9u);
+}
+
+TEST(Print, WithoutADestinationOneLineSaysSo) {
+    TempDir c;
+    c.write("A.TXT", numbered_lines(2));
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string(), "LP:=A.TXT"};
+    options.env = {"PATH=" + c.path().string()};
+    options.cwd = c.path();
+    const RunResult result = run_tuvo(options);
+    EXPECT_NE(result.out.find("No printer"), std::string::npos) << result.out;
+}
+
+}  // namespace
+}  // namespace tuvo::test
