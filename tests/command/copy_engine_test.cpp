@@ -4,14 +4,11 @@
 // leave an existing output byte for byte and no partial file behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,35 +222,6 @@ TEST(CopyEngine, CtrlCBetweenBlocksKeepsTheOldOutputAndLeavesNothingBehind) {
     EXPECT_EQ(c.read("OUT/BIG.BIN"), "old");
     EXPECT_EQ(names_in(c.path() / "OUT"), std::vector<std::string>{"BIG.BIN"});
 }
-
-// A tmpfs of 1 MiB mounted on a directory for the length of a test.
-class SmallDisk {
-  public:
-    explicit SmallDisk(const fs::path& where) : where_(where) {
-        fs::create_directories(where);
-        mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-
-    // Fills the disk up to `left` free bytes.
-    void fill_leaving(std::uint64_t left) const {
-        struct statvfs vfs {};
-        ASSERT_EQ(::statvfs(where_.c_str(), &vfs), 0);
-        const std::uint64_t free = vfs.f_bavail * vfs.f_frsize;
-        ASSERT_GT(free, left);
-        std::ofstream filler(where_ / "FILLER");
-        filler << std::string(free - left, 'f');
-    }
-
-  private:
-    fs::path where_;
-    bool mounted_ = false;
-};
 
 TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";

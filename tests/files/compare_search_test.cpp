@@ -2,6 +2,9 @@
 // identical files, X08; the search's "?" matching, case, the "File: " header
 // with and without /NW, /FI, tabs, line pieces and the report file.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -101,6 +104,23 @@ TEST(SearchFiles, AskedForTheTextWhenTheCommandCarriesNone) {
         (std::vector<std::string>{"Search for: me", "File: C:\\A       .TXT", "    1  find me"}));
     EXPECT_EQ(shown_lines(run_command(c, "A.TXT/TF", "{Esc}")),
               std::vector<std::string>{"Search for:"});
+}
+
+TEST(SearchFiles, ReportFileOnAFullDiskIsGivenUpOnceAndTheSearchGoesOn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    TempDir c;
+    SmallDisk disk(c.path() / "FULL");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    disk.fill_leaving(0);
+    std::string text;
+    for (int i = 1; i <= 300; ++i)
+        text += "match number " + std::to_string(i) + "\r\n";
+    c.write("A.TXT", text);
+    const RunResult result = run_command(c, "C:\\FULL\\FOUND.LST=A.TXT/TFmatch");
+    const std::vector<std::string> lines = shown_lines(result);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "X15-Write error - spooling canceled"), 1)
+        << result.out;
+    EXPECT_EQ(lines.back(), "  300  match number 300");
 }
 
 }  // namespace

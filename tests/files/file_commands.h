@@ -1,12 +1,17 @@
 // Shared by the tests of the file commands: run one command line of the real
-// program over temporary drives, and read what it showed line by line.
+// program over temporary drives, read what it showed line by line, and mount a
+// small file system to fill up.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,5 +71,34 @@ inline struct stat stat_of(const std::filesystem::path& path) {
     ::stat(path.c_str(), &st);
     return st;
 }
+
+// A tmpfs of 1 MiB mounted on a directory for the length of a test.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::filesystem::path& where) : where_(where) {
+        std::filesystem::create_directories(where);
+        mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+    // Fills the disk up to `left` free bytes.
+    void fill_leaving(std::uint64_t left) const {
+        struct statvfs vfs {};
+        ASSERT_EQ(::statvfs(where_.c_str(), &vfs), 0);
+        const std::uint64_t free = vfs.f_bavail * vfs.f_frsize;
+        ASSERT_GE(free, left);
+        std::ofstream filler(where_ / "FILLER");
+        filler << std::string(free - left, 'f');
+    }
+
+  private:
+    std::filesystem::path where_;
+    bool mounted_ = false;
+};
 
 }  // namespace tuvo::test
