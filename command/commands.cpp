@@ -17,7 +17,6 @@ namespace tuvo {
 namespace {
 
 constexpr std::string_view kMenusNotAvailable = "The menus are not available in this version";
-constexpr std::string_view kShellNotAvailable = "Shell commands cannot be run in this version";
 
 ParseContext parse_context(const ProgramState& state) {
     ParseContext context;
@@ -51,10 +50,6 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
             return CommandOutcome::Done;
         },
         outcome);
-}
-
-void run_dos_command(ProgramState& state, std::string_view) {
-    show_line(state, kShellNotAvailable);
 }
 
 }  // namespace tuvo

@@ -69,6 +69,13 @@ void restore_session_options(const CarriedState& carried, ProgramOptions& option
     }
 }
 
+std::vector<platform::DriveMapping> carried_drive_mappings(const CarriedState& carried) {
+    std::vector<platform::DriveMapping> mappings;
+    for (const auto& d : carried.drives)
+        mappings.push_back({d.letter, d.host_root, d.label});
+    return mappings;
+}
+
 void apply_carried_state(const CarriedState& cs, ProgramState& state) {
     Screen& screen = state.screen;
     if (cs.screen.rows == screen.rows()) {

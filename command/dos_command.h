@@ -1,0 +1,21 @@
+// Shell commands: the drive changes and CD that TUVO carries out itself, and
+// the run of every other command through the interpreter.
+#pragma once
+
+#include <string_view>
+
+#include "command/program_state.h"
+
+namespace tuvo {
+
+// Runs the interpreter on one command inside TUVO's screen, with the timing
+// line and X32; takes over the shell's last working directory.
+void run_resident_command(ProgramState& state, std::string_view command);
+
+// Records the drive and directory a command left current and rebuilds the drive list.
+void after_dos_command(ProgramState& state);
+
+// " Press any key to continue " in reverse video on the last row, one key, the row cleared.
+void show_continue_prompt(ProgramState& state);
+
+}  // namespace tuvo

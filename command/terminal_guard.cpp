@@ -1,0 +1,227 @@
+// The guard is a byte-at-a-time copy of the states of libvterm's parser, so that
+// it knows, for every byte, what libvterm would take it for.
+#include "command/terminal_guard.h"
+
+#include <algorithm>
+
+namespace tuvo {
+namespace {
+
+constexpr char kBel = 0x07;
+constexpr char kCan = 0x18;
+constexpr char kSub = 0x1A;
+constexpr char kEsc = 0x1B;
+constexpr char kDel = 0x7F;
+constexpr unsigned char kC1Lead = 0xC2;  // C2 80 to C2 9F: U+0080 to U+009F
+constexpr std::size_t kMaxSequenceBytes = 256;
+
+bool in_range(char byte, int first, int last) {
+    auto code = static_cast<unsigned char>(byte);
+    return code >= first && code <= last;
+}
+
+bool is_intermediate(char byte) {
+    return in_range(byte, 0x20, 0x2F);
+}
+bool is_leader(char byte) {
+    return in_range(byte, 0x3C, 0x3F);
+}
+bool is_argument(char byte) {
+    return in_range(byte, '0', '9') || byte == ':' || byte == ';';
+}
+bool is_final(char byte) {
+    return in_range(byte, 0x40, 0x7E);
+}
+
+struct ParsedSequence {
+    std::string text;  // rewritten with every number capped
+    int parameters = 0;
+    long first_number = -1;  // -1: missing
+    bool plain = true;       // no leader and no intermediates
+};
+
+ParsedSequence parse(const std::string& sequence) {
+    ParsedSequence parsed;
+    std::size_t i = 0;
+    for (; i < sequence.size() && is_leader(sequence[i]); ++i) {
+        parsed.text += sequence[i];
+        parsed.plain = false;
+    }
+    parsed.parameters = 1;
+    long number = -1;
+    for (; i < sequence.size() && is_argument(sequence[i]); ++i) {
+        char byte = sequence[i];
+        if (byte == ':' || byte == ';') {
+            if (number >= 0) parsed.text += std::to_string(number);
+            if (parsed.parameters == 1) parsed.first_number = number;
+            parsed.text += byte;
+            ++parsed.parameters;
+            number = -1;
+            continue;
+        }
+        number = std::min(TerminalGuard::kMaxNumber, std::max(number, 0L) * 10 + (byte - '0'));
+    }
+    if (number >= 0) parsed.text += std::to_string(number);
+    if (parsed.parameters == 1) parsed.first_number = number;
+    for (; i < sequence.size(); ++i) {
+        parsed.text += sequence[i];
+        parsed.plain = false;
+    }
+    return parsed;
+}
+
+}  // namespace
+
+void TerminalGuard::set_last_character(char ascii) {
+    last_character_.assign(1, ascii);
+}
+
+void TerminalGuard::pass(std::span<const char> input, std::string& out) {
+    for (char byte : input)
+        take(byte, out);
+}
+
+void TerminalGuard::take(char byte, std::string& out) {
+    bool dropping = state_ == State::DcString || state_ == State::EscapeInDcString;
+    if (byte == 0 || byte == kDel) {
+        if (!dropping && state_ != State::ControlSequence) out += byte;
+        return;
+    }
+    if (byte == kCan || byte == kSub) {
+        state_ = State::Ground;
+        out += byte;
+        return;
+    }
+    if (byte == kEsc) {
+        state_ = state_ == State::OsString   ? State::EscapeInOsString
+                 : state_ == State::DcString ? State::EscapeInDcString
+                                             : State::Escape;
+        if (state_ != State::EscapeInDcString) out += byte;
+        return;
+    }
+    bool string_end = byte == kBel && (state_ == State::OsString || state_ == State::DcString);
+    if (!string_end && static_cast<unsigned char>(byte) < 0x20) {
+        out += byte;  // carried out wherever it comes
+        return;
+    }
+    switch (state_) {
+        case State::EscapeInDcString:
+            if (byte == '\\') {
+                state_ = State::Ground;
+                return;
+            }
+            out += kEsc;  // the escape that ends the string starts another
+            state_ = State::Escape;
+            escape(byte, out);
+            return;
+        case State::EscapeInOsString:
+            if (byte == '\\') {
+                out += byte;
+                state_ = State::Ground;
+                return;
+            }
+            state_ = State::Escape;
+            escape(byte, out);
+            return;
+        case State::Escape:
+            escape(byte, out);
+            return;
+        case State::ControlSequence:
+            control_sequence(byte, out);
+            return;
+        case State::OsString:
+            if (string_end) state_ = State::Ground;
+            out += byte;
+            return;
+        case State::DcString:
+            if (string_end) state_ = State::Ground;
+            return;
+        case State::Ground:
+            note_text(static_cast<unsigned char>(byte));
+            emit_text(byte, out);
+            return;
+    }
+}
+
+// The ESC itself has gone out already; a sequence left out is ended with CAN.
+void TerminalGuard::escape(char byte, std::string& out) {
+    if (byte == 'P') {
+        state_ = State::DcString;
+        out += kCan;
+        return;
+    }
+    if (byte == '[') {
+        state_ = State::ControlSequence;
+        phase_ = Phase::Leader;
+        sequence_.clear();
+        sequence_too_long_ = false;
+        return;
+    }
+    out += byte;
+    if (byte == ']') {
+        state_ = State::OsString;
+    } else if (in_range(byte, 0x30, 0x7E)) {
+        state_ = State::Ground;  // a C1 control or an escape sequence of its own
+    }
+    // Intermediates and other bytes leave the escape sequence open.
+}
+
+// libvterm reads the leader, then the arguments, then the intermediates; a byte
+// out of that order ends the sequence as malformed.
+void TerminalGuard::control_sequence(char byte, std::string& out) {
+    if (phase_ == Phase::Leader && !is_leader(byte)) phase_ = Phase::Arguments;
+    if (phase_ == Phase::Arguments && !is_argument(byte)) phase_ = Phase::Intermediates;
+    if (phase_ != Phase::Intermediates || is_intermediate(byte)) {
+        if (sequence_.size() < kMaxSequenceBytes) {
+            sequence_ += byte;
+        } else {
+            sequence_too_long_ = true;
+        }
+        return;
+    }
+    state_ = State::Ground;
+    if (is_final(byte) && !sequence_too_long_) {
+        finish_control_sequence(byte, out);
+        return;
+    }
+    out += kCan;  // malformed: libvterm drops it too
+}
+
+void TerminalGuard::finish_control_sequence(char final_byte, std::string& out) {
+    ParsedSequence parsed = parse(sequence_);
+    if (parsed.parameters > kMaxParameters) {
+        out += kCan;
+        return;
+    }
+    if (final_byte == 'b' && parsed.plain) {
+        out += kCan;
+        long count = std::clamp(parsed.first_number, 1L, static_cast<long>(kMaxRepeat));
+        for (long n = 0; n < count; ++n)
+            out += last_character_;
+        return;
+    }
+    out += '[';
+    out += parsed.text;
+    out += final_byte;
+}
+
+// libvterm's UTF-8 decoder keeps a sequence it has begun across controls and
+// escape sequences, so a C2 and a following 80 to 9F make a C1 control however
+// far apart they are: such a byte is left out while a C2 waits.
+void TerminalGuard::emit_text(char byte, std::string& out) {
+    auto code = static_cast<unsigned char>(byte);
+    if (c1_lead_pending_ && code >= 0x80 && code < 0xA0) return;
+    c1_lead_pending_ = code == kC1Lead;
+    out += byte;
+}
+
+void TerminalGuard::note_text(unsigned char byte) {
+    if (byte < 0x80 || byte >= 0xC0) {
+        last_character_.assign(1, static_cast<char>(byte));
+    } else if (!last_character_.empty() && last_character_.size() < 4 &&
+               static_cast<unsigned char>(last_character_[0]) >= 0xC0) {
+        last_character_ += static_cast<char>(byte);
+    }
+}
+
+}  // namespace tuvo

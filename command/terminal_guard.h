@@ -1,0 +1,70 @@
+// What the terminal emulator (libvterm 0.1.4) is given of a child's output: the
+// bytes it handles soundly, with the sequences it mishandles left out or
+// rewritten, so that no output of a child program can crash or hang TUVO.
+//
+// libvterm 0.1.4 corrupts memory or hangs on: a status request it does not know
+// (DECRQSS), a C1 control written in UTF-8 (it counts its width as -1, even
+// when controls or escape sequences come between the two bytes), REP
+// (repeat the last character) after a wide or zero-width character, and a
+// control sequence of more than 16 parameters. So device control strings are
+// dropped, as by a terminal that knows none of them; C1 controls in UTF-8 are
+// dropped; REP is carried out here, as the character repeated; control
+// sequences are passed on with their numbers capped at 9999, or left out when
+// they hold too many parameters or are malformed (libvterm ignores those too).
+//
+// The guard follows libvterm's parser: ESC starts an escape sequence (C0
+// controls inside one are carried out as they come, intermediates collected),
+// ESC [ a control sequence, ESC P a device control string, ESC ] an
+// operating-system string; a string ends at BEL, at ESC \, at CAN or SUB, or at
+// an ESC that starts something else, and the C0 controls inside it are carried
+// out.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace tuvo {
+
+class TerminalGuard {
+  public:
+    // The most characters one REP writes: more would only scroll a screen full.
+    static constexpr int kMaxRepeat = 80 * 43;
+    static constexpr int kMaxParameters = 16;
+    static constexpr long kMaxNumber = 9999;
+
+    // Appends to out what the emulator may see of input; state carries across calls.
+    void pass(std::span<const char> input, std::string& out);
+    // The character written last before the guard saw any output (REP repeats it).
+    void set_last_character(char ascii);
+
+  private:
+    enum class State {
+        Ground,
+        Escape,
+        ControlSequence,
+        OsString,
+        EscapeInOsString,
+        DcString,
+        EscapeInDcString
+    };
+
+    enum class Phase { Leader, Arguments, Intermediates };
+
+    void take(char byte, std::string& out);
+    void escape(char byte, std::string& out);
+    void control_sequence(char byte, std::string& out);
+    void finish_control_sequence(char final_byte, std::string& out);
+    void emit_text(char byte, std::string& out);
+    void note_text(unsigned char byte);
+
+    State state_ = State::Ground;
+    bool c1_lead_pending_ =
+        false;              // the decoder holds a C2: a byte 80 to 9F would make a C1 control
+    std::string sequence_;  // the control sequence being read, after ESC [
+    Phase phase_ = Phase::Leader;
+    bool sequence_too_long_ = false;
+    std::string last_character_;  // UTF-8 of the last graphic character
+};
+
+}  // namespace tuvo

@@ -1,0 +1,102 @@
+// Shell commands from TUVO's prompt, resident: output in place with the
+// prompt below it, the timing line, drive changes and CD carried out by TUVO,
+// the shell's last directory taken over, and children that flood the screen.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+RunResult run_in(const TempDir& dir, const std::string& keys, std::vector<std::string> env = {},
+                 std::vector<std::string> drives = {}) {
+    std::vector<std::string> args = {"--drive", "C=" + dir.path().string()};
+    for (const auto& d : drives) {
+        args.push_back("--drive");
+        args.push_back(d);
+    }
+    env.push_back("PROMPT=$P$G");
+    return run_tuvo({.args = args, .keys = keys, .env = env, .cwd = dir.path()});
+}
+
+TEST(DosCommand, OutputAppearsInPlaceAndThePromptFollowsBelow) {
+    TempDir dir;
+    auto r = run_in(dir, "echo hello{Enter}");
+    auto rows = r.rows();
+    ASSERT_GE(rows.size(), 5u) << r.dump;
+    EXPECT_EQ(rows[2], "C:\\}echo hello");
+    EXPECT_EQ(rows[3], "hello");
+    EXPECT_EQ(rows[4], "C:\\}");
+}
+
+TEST(DosCommand, TimingLineFollowsTheOutput) {
+    TempDir dir;
+    auto r = run_in(dir, "=TIMEON{Enter}echo timed{Enter}");
+    auto rows = r.rows();
+    ASSERT_GE(rows.size(), 6u) << r.dump;
+    EXPECT_EQ(rows[4], "timed");
+    EXPECT_TRUE(std::regex_match(
+        rows[5], std::regex(R"(Start \d\d:\d\d:\d\d\.\d\d   Stop \d\d:\d\d:\d\d\.\d\d   )"
+                            R"(Elapsed \d+:\d\d\.\d\d)")))
+        << rows[5];
+}
+
+TEST(DosCommand, DirectoryChangesInBothNotationsAndDriveChanges) {
+    TempDir dir;
+    dir.write("TMP/x", "");
+    dir.write("other/y", "");
+    struct Case {
+        std::string keys;
+        std::string prompt;
+    };
+    const Case cases[] = {
+        {"cd " + (dir.path() / "TMP").string() + "{Enter}", "C:\\TMP}"},
+        {"CD \\TMP{Enter}", "C:\\TMP}"},
+        {"cd TMP{Enter}", "C:\\TMP}"},
+        {"CD \\TMP{Enter}CD ..{Enter}", "C:\\}"},
+        {"D:{Enter}", "D:\\}"},
+        {"CD \\TMP{Enter}D:{Enter}C:{Enter}", "C:\\TMP}"},
+    };
+    for (const auto& c : cases) {
+        auto r = run_in(dir, c.keys, {}, {"D=" + (dir.path() / "other").string()});
+        ASSERT_FALSE(r.rows().empty());
+        EXPECT_EQ(r.rows().back(), c.prompt) << c.keys << "\n" << r.dump;
+    }
+}
+
+TEST(DosCommand, WrongDriveAndDirectoryAreReported) {
+    TempDir dir;
+    auto r = run_in(dir, "Q:{Enter}CD \\NOWHERE{Enter}");
+    auto rows = r.rows();
+    ASSERT_GE(rows.size(), 7u) << r.dump;
+    EXPECT_EQ(rows[3], "Invalid drive specification");
+    EXPECT_EQ(rows[5], "Invalid directory");
+}
+
+TEST(DosCommand, MissingInterpreterGivesX32AndTuvoCarriesOn) {
+    TempDir dir;
+    auto r = run_in(dir, "echo no{Enter}1+1/MA{Enter}", {"COMSPEC=/nonexistent/shell"});
+    auto rows = r.rows();
+    ASSERT_GE(rows.size(), 7u) << r.dump;
+    EXPECT_EQ(rows[3], "X32-COMMAND.COM not found, or not enough memory");
+    EXPECT_EQ(rows[5], "2");
+}
+
+TEST(DosCommand, ChildrenFloodingTheScreenNeitherHangNorCrashTuvo) {
+    TempDir dir;
+    for (std::string command : {"head -c 3000000 /dev/urandom", "seq 1 200000"}) {
+        auto r = run_tuvo({.args = {"--drive", "C=" + dir.path().string()},
+                           .keys = command + "{Enter}1+1/MA{Enter}",
+                           .cwd = dir.path(),
+                           .timeout_seconds = 120});
+        EXPECT_EQ(r.exit_code, 0) << command << r.err;
+        auto rows = r.rows();
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[rows.size() - 2], "2") << command << "\n" << r.dump;
+    }
+}
+
+}  // namespace
+}  // namespace tuvo::test

@@ -1,0 +1,84 @@
+// The guard in front of libvterm: what it drops, rewrites and carries out, and
+// that the result does not depend on how the output was cut into pieces.
+#include "command/terminal_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tuvo {
+namespace {
+
+std::string guarded(const std::string& input) {
+    TerminalGuard guard;
+    std::string out;
+    guard.pass(input, out);
+    return out;
+}
+
+// The same input in two pieces, cut at every place.
+void expect_cut_anywhere_alike(const std::string& input) {
+    std::string whole = guarded(input);
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+        TerminalGuard guard;
+        std::string out;
+        guard.pass(std::string_view(input).substr(0, cut), out);
+        guard.pass(std::string_view(input).substr(cut), out);
+        EXPECT_EQ(out, whole) << "cut at " << cut;
+    }
+}
+
+TEST(TerminalGuard, RewritesWhatLibvtermMishandles) {
+    struct Case {
+        std::string input;
+        std::string output;
+    };
+    const std::string many_parameters = "\x1b[" + std::string(20, ';') + "m";
+    const std::vector<Case> cases = {
+        // Device control strings are dropped, however they are ended.
+        {"a\x1bP$qx\x1b\\b",
+         "a\x1b\x18"
+         "b"},
+        {"a\x1bP$qm\x07"
+         "b",
+         "a\x1b\x18"
+         "b"},
+        {"\x1bP1$r\x1b[31mR", "\x1b\x18\x1b[31mR"},
+        // ... also after intermediates and controls inside the escape sequence.
+        {"\x1b,\x01P$q\x07z", "\x1b,\x01\x18z"},
+        // C1 controls written in UTF-8 are left out; other characters stay.
+        {"x\xc2\x85y\xc2\xa9", "x\xc2y\xc2\xa9"},
+        {"\xc2\r\x98\x1b[m\x9b.", "\xc2\r\x1b[m."},  // the two bytes need not be adjacent
+        // REP is carried out: the last character, repeated.
+        {"ab\x1b[3b",
+         "ab\x1b\x18"
+         "bbb"},
+        {"\xe4\xb8\xad\x1b[2b", "\xe4\xb8\xad\x1b\x18\xe4\xb8\xad\xe4\xb8\xad"},
+        {"\x1b[b", "\x1b\x18"},  // nothing written yet: nothing to repeat
+        // Too many parameters, or malformed: left out, as libvterm leaves them out.
+        {many_parameters + "x", "\x1b\x18x"},
+        {"\x1b[1?hX", "\x1b\x18hX"},
+        // Numbers are capped.
+        {"\x1b[99999999999999999999;5H", "\x1b[9999;5H"},
+        // Everything else passes unchanged.
+        {"\x1b[31;1m\x1b[?1049h\x1b[38:5:196m", "\x1b[31;1m\x1b[?1049h\x1b[38:5:196m"},
+        {"\x1b]0;title\x07\x1b]2;t\x1b\\\x1b(0\x1bM\r\n\t\b\a",
+         "\x1b]0;title\x07\x1b]2;t\x1b\\\x1b(0\x1bM\r\n\t\b\a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(guarded(c.input), c.output) << c.input;
+        expect_cut_anywhere_alike(c.input);
+    }
+}
+
+TEST(TerminalGuard, RepeatCountIsCappedAndRepeatsTheCharacterWrittenBefore) {
+    TerminalGuard guard;
+    guard.set_last_character('=');
+    std::string out;
+    guard.pass(std::string_view("\x1b[99999b"), out);
+    EXPECT_EQ(out, "\x1b\x18" + std::string(TerminalGuard::kMaxRepeat, '='));
+}
+
+}  // namespace
+}  // namespace tuvo
