@@ -38,15 +38,19 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : output_(std::move(other.output_)),
       host_name_(std::move(other.host_name_)),
       temporary_path_(std::move(other.temporary_path_)),
-      unnamed_(other.unnamed_),
+      created_path_(std::move(other.created_path_)),
       file_(std::move(other.file_)) {
     other.temporary_path_.clear();
-    other.unnamed_ = false;
+    other.created_path_.clear();
 }
 
 ReplacementFile::~ReplacementFile() {
     abandon();
 }
+
+// A file made here has no stored attributes, so it reads as archived already:
+// closing it need not mark it written.
+constexpr bool kFreshFileIsArchived = false;
 
 Result<ReplacementFile> ReplacementFile::begin(const Location& output, const SourceName* source) {
     if (output.outside_drive) return DosStatus::other;
@@ -61,15 +65,15 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
         }
     } else {
         host_name = choose_host_name(output.name, source);
-        // The kernel gives the unnamed file the mode of any new file.
-        int fd = open(output.host_directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ReplacementFile unnamed(output, std::move(host_name), std::string{},
-                                    DosFile(host::UniqueFd(fd), true));
-            unnamed.unnamed_ = true;
-            return unnamed;
-        }
-        if (errno == ENOSPC || errno == EDQUOT) return DosStatus::disk_full;
+        // A new output is made under its own name at once, never over a name that
+        // appeared meanwhile; abandoning it removes it again.
+        std::string target = host::join(output.host_directory, host_name);
+        int fd = open(target.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0) return status_from_last_error();
+        ReplacementFile created(output, std::move(host_name), std::string{},
+                                DosFile(host::UniqueFd(fd), kFreshFileIsArchived));
+        created.created_path_ = std::move(target);
+        return created;
     }
     std::string temporary = host::join(output.host_directory, kTemporaryTemplate);
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -82,25 +86,12 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
         return status;
     }
     return ReplacementFile(output, std::move(host_name), std::move(temporary),
-                           DosFile(std::move(owned), true));
+                           DosFile(std::move(owned), kFreshFileIsArchived));
 }
 
-DosStatus ReplacementFile::commit_unnamed() {
-    std::string target = host::join(output_.host_directory, host_name_);
-    int fd = file_.host_descriptor();
-    // Linking a descriptor needs a privilege that /proc/self/fd does without.
-    int result = linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
-    if (result != 0 && errno != EEXIST) {
-        std::string by_descriptor = "/proc/self/fd/" + std::to_string(fd);
-        result =
-            linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-    }
-    if (result != 0) {
-        DosStatus status = status_from_last_error();
-        abandon();
-        return status;
-    }
-    unnamed_ = false;
+DosStatus ReplacementFile::commit_created() {
+    std::string target = std::move(created_path_);
+    created_path_.clear();
     DosStatus closed = file_.close();
     if (closed != DosStatus::ok) {
         (void)unlink(target.c_str());
@@ -111,7 +102,7 @@ DosStatus ReplacementFile::commit_unnamed() {
 }
 
 DosStatus ReplacementFile::commit() {
-    if (unnamed_) return commit_unnamed();
+    if (!created_path_.empty()) return commit_created();
     if (temporary_path_.empty()) return DosStatus::other;
     DosStatus closed = file_.close();
     if (closed != DosStatus::ok) {
@@ -135,8 +126,11 @@ DosStatus ReplacementFile::commit() {
 }
 
 void ReplacementFile::abandon() {
-    unnamed_ = false;
     (void)file_.close();
+    if (!created_path_.empty()) {
+        (void)unlink(created_path_.c_str());
+        created_path_.clear();
+    }
     if (temporary_path_.empty()) return;
     (void)unlink(temporary_path_.c_str());
     temporary_path_.clear();

@@ -45,12 +45,12 @@ class ReplacementFile {
   private:
     ReplacementFile(Location output, std::string host_name, std::string temporary_path,
                     DosFile file);
-    DosStatus commit_unnamed();
+    DosStatus commit_created();
 
     Location output_;
     std::string host_name_;       // the output's host name (kept, or chosen for a new one)
     std::string temporary_path_;  // "" once committed or abandoned
-    bool unnamed_ = false;        // a file without a name, until committed or abandoned
+    std::string created_path_;    // a new output made under its name, until committed or abandoned
     DosFile file_;
 };
 

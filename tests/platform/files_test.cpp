@@ -233,11 +233,16 @@ TEST_F(FilesTest, ACommittedReplacementTakesTheOutputsPlaceKeepingNothingOfIt) {
     EXPECT_EQ(fresh->output().host_name, "copy.txt");
     EXPECT_EQ(read("copy.txt"), "c");
 
-    // A free name taken meanwhile is not replaced.
-    auto raced = ReplacementFile::begin(at("RACE.TXT"));
-    ASSERT_TRUE(raced.ok());
+    // A new output holds its name from the start, so nobody else can take it; a name
+    // that appeared since the lookup is never written over, and abandoning removes ours.
+    auto held = ReplacementFile::begin(at("HELD.TXT"));
+    ASSERT_TRUE(held.ok());
+    EXPECT_TRUE(std::filesystem::exists(tmp.path() / "c" / "HELD.TXT"));
+    held->abandon();
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "c" / "HELD.TXT"));
+    Location stale = at("RACE.TXT");
     tmp.write("c/RACE.TXT", "theirs");
-    EXPECT_EQ(raced->commit(), DosStatus::access_denied);
+    EXPECT_EQ(ReplacementFile::begin(stale).status(), DosStatus::access_denied);
     EXPECT_EQ(read("RACE.TXT"), "theirs");
     EXPECT_EQ(ReplacementFile::begin(at("SUB")).status(), DosStatus::access_denied);
 }
