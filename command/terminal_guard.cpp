@@ -3,6 +3,8 @@
 #include "command/terminal_guard.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace tuvo {
 namespace {
@@ -12,7 +14,9 @@ constexpr char kCan = 0x18;
 constexpr char kSub = 0x1A;
 constexpr char kEsc = 0x1B;
 constexpr char kDel = 0x7F;
-constexpr unsigned char kC1Lead = 0xC2;  // C2 80 to C2 9F: U+0080 to U+009F
+constexpr std::uint32_t kFirstC1 = 0x80;
+constexpr std::uint32_t kLastC1 = 0x9F;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kMaxSequenceBytes = 256;
 
 bool in_range(char byte, int first, int last) {
@@ -82,6 +86,8 @@ void TerminalGuard::pass(std::span<const char> input, std::string& out) {
 }
 
 void TerminalGuard::take(char byte, std::string& out) {
+    auto code = static_cast<unsigned char>(byte);
+    if (state_ != State::Ground || code < 0x20 || byte == kDel) end_utf8(out);
     bool dropping = state_ == State::DcString || state_ == State::EscapeInDcString;
     if (byte == 0 || byte == kDel) {
         if (!dropping && state_ != State::ControlSequence) out += byte;
@@ -137,8 +143,7 @@ void TerminalGuard::take(char byte, std::string& out) {
             if (string_end) state_ = State::Ground;
             return;
         case State::Ground:
-            note_text(static_cast<unsigned char>(byte));
-            emit_text(byte, out);
+            text(static_cast<unsigned char>(byte), out);
             return;
     }
 }
@@ -193,6 +198,10 @@ void TerminalGuard::finish_control_sequence(char final_byte, std::string& out) {
         out += kCan;
         return;
     }
+    if (final_byte == 't' && parsed.plain) {
+        out += kCan;  // window operations: CSI 8;rows;cols t would resize libvterm's screen
+        return;
+    }
     if (final_byte == 'b' && parsed.plain) {
         out += kCan;
         long count = std::clamp(parsed.first_number, 1L, static_cast<long>(kMaxRepeat));
@@ -205,23 +214,59 @@ void TerminalGuard::finish_control_sequence(char final_byte, std::string& out) {
     out += final_byte;
 }
 
-// libvterm's UTF-8 decoder keeps a sequence it has begun across controls and
-// escape sequences, so a C2 and a following 80 to 9F make a C1 control however
-// far apart they are: such a byte is left out while a C2 waits.
-void TerminalGuard::emit_text(char byte, std::string& out) {
-    auto code = static_cast<unsigned char>(byte);
-    if (c1_lead_pending_ && code >= 0x80 && code < 0xA0) return;
-    c1_lead_pending_ = code == kC1Lead;
-    out += byte;
+// libvterm decodes UTF-8 with more than one decoder (which one depends on the
+// first byte of each run of text) and each keeps a sequence it has begun across
+// controls and escape sequences; a C2 left waiting in one and an 80 to 9F given
+// to it later make a C1 control. So only whole, valid sequences are passed on:
+// a sequence cut short, a stray continuation byte or an invalid lead byte shows
+// as U+FFFD, and a C1 control written in UTF-8 is left out.
+void TerminalGuard::text(unsigned char code, std::string& out) {
+    if (!utf8_.empty()) {
+        if (code >= 0x80 && code < 0xC0) {
+            utf8_ += static_cast<char>(code);
+            if (utf8_.size() == utf8_length_) finish_utf8(out);
+            return;
+        }
+        end_utf8(out);
+    }
+    if (code < 0x80) {
+        emit_character(std::string(1, static_cast<char>(code)), out);
+        return;
+    }
+    utf8_length_ = code >= 0xC2 && code <= 0xDF   ? 2
+                   : code >= 0xE0 && code <= 0xEF ? 3
+                   : code >= 0xF0 && code <= 0xF4 ? 4
+                                                  : 0;
+    if (utf8_length_ == 0) {
+        emit_character(kReplacement, out);
+        return;
+    }
+    utf8_.assign(1, static_cast<char>(code));
 }
 
-void TerminalGuard::note_text(unsigned char byte) {
-    if (byte < 0x80 || byte >= 0xC0) {
-        last_character_.assign(1, static_cast<char>(byte));
-    } else if (!last_character_.empty() && last_character_.size() < 4 &&
-               static_cast<unsigned char>(last_character_[0]) >= 0xC0) {
-        last_character_ += static_cast<char>(byte);
+void TerminalGuard::end_utf8(std::string& out) {
+    if (utf8_.empty()) return;
+    utf8_.clear();
+    emit_character(kReplacement, out);
+}
+
+void TerminalGuard::finish_utf8(std::string& out) {
+    auto lead = static_cast<unsigned char>(utf8_[0]);
+    std::uint32_t value = lead & (utf8_length_ == 2 ? 0x1F : utf8_length_ == 3 ? 0x0F : 0x07);
+    for (std::size_t i = 1; i < utf8_.size(); ++i) {
+        value = (value << 6) | (static_cast<unsigned char>(utf8_[i]) & 0x3F);
     }
+    const std::uint32_t smallest = utf8_length_ == 2 ? 0x80 : utf8_length_ == 3 ? 0x800 : 0x10000;
+    std::string character;
+    character.swap(utf8_);
+    if (value >= kFirstC1 && value <= kLastC1) return;
+    bool valid = value >= smallest && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+    emit_character(valid ? character : std::string(kReplacement), out);
+}
+
+void TerminalGuard::emit_character(std::string_view character, std::string& out) {
+    out += character;
+    last_character_ = character;
 }
 
 }  // namespace tuvo

@@ -3,14 +3,17 @@
 // rewritten, so that no output of a child program can crash or hang TUVO.
 //
 // libvterm 0.1.4 corrupts memory or hangs on: a status request it does not know
-// (DECRQSS), a C1 control written in UTF-8 (it counts its width as -1, even
-// when controls or escape sequences come between the two bytes), REP
+// (DECRQSS), a C1 control written in UTF-8 (it counts its width as -1, and its
+// decoders keep a sequence begun across controls and escape sequences), REP
 // (repeat the last character) after a wide or zero-width character, and a
-// control sequence of more than 16 parameters. So device control strings are
-// dropped, as by a terminal that knows none of them; C1 controls in UTF-8 are
-// dropped; REP is carried out here, as the character repeated; control
-// sequences are passed on with their numbers capped at 9999, or left out when
-// they hold too many parameters or are malformed (libvterm ignores those too).
+// control sequence of more than 16 parameters; and CSI 8;rows;cols t resizes
+// its screen under TUVO's fixed one. So device control strings are dropped, as
+// by a terminal that knows none of them; text goes on as whole, valid UTF-8
+// characters only (U+FFFD for what is not, C1 controls left out); REP is
+// carried out here, as the character repeated; window operations are dropped;
+// other control sequences are passed on with their numbers capped at 9999, or
+// left out when they hold too many parameters or are malformed (libvterm
+// ignores those too).
 //
 // The guard follows libvterm's parser: ESC starts an escape sequence (C0
 // controls inside one are carried out as they come, intermediates collected),
@@ -23,6 +26,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tuvo {
 
@@ -55,13 +59,15 @@ class TerminalGuard {
     void escape(char byte, std::string& out);
     void control_sequence(char byte, std::string& out);
     void finish_control_sequence(char final_byte, std::string& out);
-    void emit_text(char byte, std::string& out);
-    void note_text(unsigned char byte);
+    void text(unsigned char code, std::string& out);
+    void end_utf8(std::string& out);
+    void finish_utf8(std::string& out);
+    void emit_character(std::string_view character, std::string& out);
 
     State state_ = State::Ground;
-    bool c1_lead_pending_ =
-        false;              // the decoder holds a C2: a byte 80 to 9F would make a C1 control
-    std::string sequence_;  // the control sequence being read, after ESC [
+    std::string utf8_;             // a UTF-8 sequence begun and not yet complete
+    std::size_t utf8_length_ = 0;  // the length its lead byte gives
+    std::string sequence_;         // the control sequence being read, after ESC [
     Phase phase_ = Phase::Leader;
     bool sequence_too_long_ = false;
     std::string last_character_;  // UTF-8 of the last graphic character

@@ -250,11 +250,12 @@ TEST_F(ShellOut, UserKeysPassRawAndAChildWithoutKeysGetsEndOfInput) {
 }
 
 // Each of these crashes libvterm 0.1.4 or hangs it: an unknown status request, a
-// C1 control in UTF-8 split by a control, REP after a combining character, and
-// a control sequence of too many parameters.
+// C1 control in UTF-8 split by a control, one split between its two decoders,
+// REP after a combining character, and a control sequence of too many parameters.
 TEST_F(ShellOut, SequencesThatUpsetTheEmulatorAreHarmless) {
     ShellOutcome outcome =
-        run(R"(printf '\033P$qx\033\\\302\r\230\033He\314\201\033[5b\033[;;;;;;;;;;;;;;;;;;;;m'; )"
+        run(R"(printf '\033P$qx\033\\\302\r\230\033H\303\251\302\r8\b\177\211\033H'; )"
+            R"(printf 'e\314\201\033[5b\033[;;;;;;;;;;;;;;;;;;;;m'; )"
             R"(echo; echo survived)");
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_NE(screen_.dump_text().find("survived"), std::string::npos) << screen_.dump_text();

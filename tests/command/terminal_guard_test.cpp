@@ -48,8 +48,12 @@ TEST(TerminalGuard, RewritesWhatLibvtermMishandles) {
         // ... also after intermediates and controls inside the escape sequence.
         {"\x1b,\x01P$q\x07z", "\x1b,\x01\x18z"},
         // C1 controls written in UTF-8 are left out; other characters stay.
-        {"x\xc2\x85y\xc2\xa9", "x\xc2y\xc2\xa9"},
-        {"\xc2\r\x98\x1b[m\x9b.", "\xc2\r\x1b[m."},  // the two bytes need not be adjacent
+        // Text goes on as whole, valid UTF-8: C1 controls are left out, what is
+        // cut short or invalid becomes U+FFFD, also when a control cuts it.
+        {"x\xc2\x85y\xc2\xa9\xe4\xb8\xad", "xy\xc2\xa9\xe4\xb8\xad"},
+        {"\xc2\r\x98\x1b[m.", "\xef\xbf\xbd\r\xef\xbf\xbd\x1b[m."},
+        {"\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80!",
+         "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!"},
         // REP is carried out: the last character, repeated.
         {"ab\x1b[3b",
          "ab\x1b\x18"
@@ -58,6 +62,7 @@ TEST(TerminalGuard, RewritesWhatLibvtermMishandles) {
         {"\x1b[b", "\x1b\x18"},  // nothing written yet: nothing to repeat
         // Too many parameters, or malformed: left out, as libvterm leaves them out.
         {many_parameters + "x", "\x1b\x18x"},
+        {"\x1b[8;5;5tZ", "\x1b\x18Z"},  // window operations: libvterm would resize
         {"\x1b[1?hX", "\x1b\x18hX"},
         // Numbers are capped.
         {"\x1b[99999999999999999999;5H", "\x1b[9999;5H"},
