@@ -94,9 +94,12 @@ bool run_interpreter(ProgramState& state, std::string_view command) {
     request.host_directory = state.drives.host_current_directory(state.drives.current_drive());
     request.environment = platform::environment_strings();
     request.break_checking = state.backend->break_checking();
+    request.erase_character = state.backend->erase_character();
     ShellOutcome outcome = run_shell_out(screen, state.keyboard, *state.backend, request);
     std::string stop = platform::time_of_day_text();
     if (screen.col() > 1) screen.newline();
+    // The Ctrl-Break state the command left in force becomes the user's.
+    if (outcome.break_checking) state.backend->set_break_checking(*outcome.break_checking);
     if (!outcome.started) {
         show_line(state, message_line(Message{MessageId::X32, {}}));
         return false;

@@ -81,6 +81,15 @@ bool Tty::enter_raw_mode() {
     return ::tcsetattr(fd_, TCSADRAIN, &raw) == 0;
 }
 
+void Tty::set_user_isig(bool on) {
+    if (on) {
+        user_mode_->mode.c_lflag |= ISIG;
+    } else {
+        user_mode_->mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
+    user_isig_ = on;
+}
+
 bool Tty::restore_user_mode() {
     std::fflush(stream_);
     return ::tcsetattr(fd_, TCSADRAIN, &user_mode_->mode) == 0;

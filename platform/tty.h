@@ -65,6 +65,8 @@ class Tty {
     bool restore_user_mode();
     // Whether the user's mode generates signals from Ctrl+C (the Ctrl-Break state).
     bool isig_enabled() const { return user_isig_; }
+    // Makes a Ctrl-Break state the user's own (a shell command may have changed it).
+    void set_user_isig(bool on);
     // The user's erase character (08h or 7Fh in practice).
     std::uint8_t erase_byte() const { return erase_byte_; }
 

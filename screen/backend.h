@@ -4,6 +4,7 @@
 // headless backend shows nothing and has no keyboard of its own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,10 @@ class Backend {
     // The user's Ctrl-Break state: whether the terminal generated signals from
     // Ctrl+C when TUVO started (a child's pseudo-terminal gets the same).
     virtual bool break_checking() const { return true; }
+    // Takes a Ctrl-Break state as the user's own, in force for later child programs and at exit.
+    virtual void set_break_checking(bool) {}
+    // The byte the user's terminal sends for Backspace (its erase character).
+    virtual std::uint8_t erase_character() const { return 0x7F; }
     // Before this program replaces itself with another that takes the terminal
     // over (the overlay): puts the user's terminal mode back, stays on the screen.
     virtual void hand_over() {}

@@ -40,5 +40,39 @@ TEST(ShellInTerminal, ViWorksInsideTuvoAndThePromptComesBack) {
     EXPECT_TRUE(session.wait_for_exit(10s));
 }
 
+TEST(ShellInTerminal, CtrlBreakStateLeftByACommandHoldsForTheNextOne) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    std::string command =
+        "cd " + dir.path().string() + " && " + TUVO_BINARY + " --drive C=" + dir.path().string();
+    TmuxSession session(command);
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.wait_for_text("TUVO 6.01", 10s)) << session.capture();
+    // Each line is typed at the prompt once the command before it has ended.
+    auto run_at_prompt = [&](const std::string& line) {
+        std::size_t prompts = 0;
+        for (const auto& row : session.capture_rows())
+            prompts += row.rfind("C}", 0) == 0;
+        ASSERT_TRUE(session.send_text(line));
+        ASSERT_TRUE(session.send_keys({"Enter"}));
+        ASSERT_TRUE(wait_until(
+            [&] {
+                std::size_t now = 0;
+                for (const auto& row : session.capture_rows())
+                    now += row.rfind("C}", 0) == 0;
+                return now > prompts;
+            },
+            10s))
+            << session.capture();
+    };
+    run_at_prompt("stty -isig");
+    // "|" would split the line into TUVO commands: the modes go to a file.
+    run_at_prompt("stty -a >" + (dir.path() / "modes.txt").string());
+    EXPECT_NE(dir.read("modes.txt").find("-isig"), std::string::npos) << dir.read("modes.txt");
+    run_at_prompt("stty isig");
+    ASSERT_TRUE(session.send_keys({"M-F10"}));
+    EXPECT_TRUE(session.wait_for_exit(10s));
+}
+
 }  // namespace
 }  // namespace tuvo::test
