@@ -22,7 +22,7 @@ struct ExecutionContext {
 
     const ParseResult& parse;
     ParsedFilespec input;          // the input specification of the pass
-    std::string line_selection;    // Copy: the "(" part of the specification
+    std::string line_selection;    // Copy: the line selection, from the "(" of the operand on
     char input_drive = 'C';        // the drive of the pass
     std::string input_path = ".";  // full path of the input directory once current
     std::string input_directory_saved;
