@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixtures.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo::test {
@@ -45,23 +46,6 @@ std::string result_attr(const RunResult& result, int col, int r) {
     for (int i = 1; i < r; ++i)
         start = result.attrs.find('\n', start) + 1;
     return result.attrs.substr(start + static_cast<std::size_t>(col - 1) * 2, 2);
-}
-
-// The printed text split at its form feeds, each page as its lines.
-std::vector<std::vector<std::string>> pages_of(const std::string& printed) {
-    std::vector<std::vector<std::string>> pages(1);
-    std::string line;
-    for (char c : printed) {
-        if (c == '\f') {
-            pages.emplace_back();
-        } else if (c == '\n') {
-            pages.back().push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line.push_back(c);
-        }
-    }
-    return pages;
 }
 
 TEST(Display, ThreeLinesEndAtTheEndOfFilePrompt) {

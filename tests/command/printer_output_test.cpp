@@ -9,12 +9,14 @@
 
 #include "tests/command/host_file.h"
 #include "tests/screen/quiet_backend.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo {
 namespace {
 
 using test::HostFile;
+using test::pages_of;
 using test::QuietBackend;
 using test::TempDir;
 
@@ -23,23 +25,6 @@ std::string numbered_lines(int count) {
     for (int i = 1; i <= count; ++i)
         content += "line " + std::to_string(i) + "\r\n";
     return content;
-}
-
-// The printed text split at its form feeds, each page as its lines.
-std::vector<std::vector<std::string>> pages_of(const std::string& printed) {
-    std::vector<std::vector<std::string>> pages(1);
-    std::string line;
-    for (char c : printed) {
-        if (c == '\f') {
-            pages.emplace_back();
-        } else if (c == '\n') {
-            pages.back().push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line.push_back(c);
-        }
-    }
-    return pages;
 }
 
 class PrintRig {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "screen/cp437.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_tuvo.h"
 
@@ -22,19 +23,6 @@ namespace tuvo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void set_time(const fs::path& path, int year, int month, int day, int hour, int minute) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
-    utimbuf times{when, when};
-    ASSERT_EQ(::utime(path.c_str(), &times), 0);
-}
 
 // Runs a command tail (or, with an empty one, the interactive prompt) on drive C.
 RunResult run_on(const fs::path& drive_c, const fs::path& cwd, const std::string& tail,

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fixtures.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo::test {
@@ -59,19 +60,6 @@ std::vector<std::string> listed_names(const std::string& text) {
         }
     }
     return names;
-}
-
-void set_time(const fs::path& path, int year, int month, int day, int hour, int minute) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
-    utimbuf times{when, when};
-    ASSERT_EQ(::utime(path.c_str(), &times), 0);
 }
 
 TEST(ShortListing, ShowsHeadingNamesTotalsAndFreeSpace) {
