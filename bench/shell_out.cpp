@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "command/shell_out.h"
+#include "command/shell/shell_out.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "command/viewer.h"
+#include "command/viewer/viewer.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

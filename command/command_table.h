@@ -11,6 +11,12 @@
 
 namespace tuvo {
 
+struct ProgramState;
+struct ExecutionContext;
+
+// The handler of a command: runs one pass in the current directory.
+using CommandHandler = void (*)(ProgramState&, ExecutionContext&);
+
 // The command numbers 1 to 31; the enumerator's value is the number.
 enum class CommandId {
     copy = 1,             // chosen by an output drive or directory
@@ -72,6 +78,7 @@ struct CommandRow {
     bool no_all_drives;                 // column 8: "*:" and "?:" are refused as input drive
     bool directory_operand;             // column 9: the operand is a directory path taken whole
     std::string_view allowed_switches;  // the letters of the accepted switches
+    CommandHandler handler = nullptr;   // null while the command is not part of this version
 };
 
 // The option switches in their fixed order (also the order of the menus' option list).

@@ -38,12 +38,12 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
             if constexpr (std::is_same_v<T, EndProgram>) {
                 return CommandOutcome::EndProgram;
             } else if constexpr (std::is_same_v<T, OpenMenus>) {
-                show_line(state, kMenusNotAvailable);
+                show_line(state.screen, kMenusNotAvailable);
             } else if constexpr (std::is_same_v<T, EvaluateExpression>) {
                 const Result<std::string> value = evaluate_command(result.command_text);
-                show_line(state, value.ok() ? value.value() : message_line(value.message()));
+                show_line(state.screen, value.ok() ? value.value() : message_line(value.message()));
             } else if constexpr (std::is_same_v<T, Message>) {
-                show_line(state, message_line(result));
+                show_line(state.screen, message_line(result));
             } else {
                 execute_command(state, result);
             }

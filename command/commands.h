@@ -1,5 +1,5 @@
-// The two kinds of command a piece of an input line can be: a TUVO command,
-// parsed and run by TUVO itself, or a shell command run by the interpreter.
+// TUVO's own commands: a piece of an input line that the command language
+// parses and TUVO runs itself (shell commands are command/shell/'s).
 #pragma once
 
 #include <string_view>
@@ -12,8 +12,5 @@ enum class CommandOutcome { Done, EndProgram };
 
 // Parses and runs one TUVO command; its errors are shown as messages.
 CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece);
-
-// Runs one shell command inside TUVO's screen.
-void run_dos_command(ProgramState& state, std::string_view piece);
 
 }  // namespace tuvo

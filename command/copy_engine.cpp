@@ -183,8 +183,8 @@ class OneCopy {
         if (!derive_output(task_)) return ActionOutcome::next_file;
         if (context_.same_directory &&
             std::string_view(task_.output_name).substr(2) == task_.file.name12()) {
-            show(
-                with_fragment(Message{MessageId::X26, task_.output_name}, Fragment::copy_canceled));
+            show(with_fragment(Message{MessageId::output_same_as_input, task_.output_name},
+                               Fragment::copy_canceled));
             if (state_.keyboard.break_requested()) return quit();
             return ActionOutcome::next_file;
         }
@@ -193,7 +193,7 @@ class OneCopy {
         if (!output) return cannot_create(DosStatus::access_denied);
         if (output->exists()) {
             if (context_.has(SwitchId::no_overwrite)) {
-                show(Message{MessageId::X11, task_.output_name});
+                show(Message{MessageId::output_file_exists, task_.output_name});
                 return ActionOutcome::next_file;
             }
             const auto attributes = platform::read_attributes(*output);
@@ -378,14 +378,14 @@ class OneCopy {
 
     ActionOutcome cannot_create(DosStatus status) {
         if (status == DosStatus::disk_full) return write_error();
-        show(
-            with_fragment(with_fragment(Message{MessageId::X14, ""}, Fragment::output_is_directory),
-                          Fragment::copy_canceled));
+        show(with_fragment(
+            with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
+            Fragment::copy_canceled));
         return ActionOutcome::abandon;
     }
 
     ActionOutcome write_error() {
-        show(with_fragment(Message{MessageId::X15, ""}, Fragment::copy_canceled));
+        show(with_fragment(Message{MessageId::write_error, ""}, Fragment::copy_canceled));
         return ActionOutcome::abandon;
     }
 
@@ -403,7 +403,7 @@ class OneCopy {
 
 bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
     if (!context.input.no_name) return true;
-    show_message_line(state, Message{MessageId::X12, ""});
+    show_message_line(state.screen, Message{MessageId::input_wildcard_not_explicit, ""});
     return false;
 }
 

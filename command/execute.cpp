@@ -1,81 +1,20 @@
 // Command execution: the output side, the input specifications, the drive
 // passes, the tree passes, the directory step around each handler call, and
-// the putting back of every current directory. The handlers are found in a
-// table by command number.
+// the putting back of every current directory. Each command's handler is
+// named by its row of the command table.
 #include "command/execute.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "command/copy_engine.h"
-#include "command/display_print.h"
 #include "command/messages.h"
-#include "files/compare_search.h"
-#include "files/listings.h"
-#include "files/per_file_loop.h"
-#include "files/run_command_file.h"
-#include "files/stored_commands.h"
-#include "system/config.h"
 #include "system/disks.h"
 #include "system/drive_services.h"
 
 namespace tuvo {
 
 namespace {
-
-using Handler = void (*)(ProgramState&, ExecutionContext&);
-
-struct HandlerRow {
-    CommandId command;
-    Handler handler;  // null while the command is not part of this version
-};
-
-// Every command's handler by command number.
-constexpr std::array<HandlerRow, kCommandCount> kHandlers{{
-    {CommandId::copy, run_copy},
-    {CommandId::display, run_display_files},
-    {CommandId::print, run_print_files},
-    {CommandId::move_files, run_move_files},
-    {CommandId::clear_attributes, run_clear_attributes},
-    {CommandId::set_attributes, run_set_attributes},
-    {CommandId::compare_files, run_compare_files},
-    {CommandId::delete_files, run_delete_files},
-    {CommandId::destroy_files, run_destroy_files},
-    {CommandId::edit_file, nullptr},
-    {CommandId::rename_files, run_rename_files},
-    {CommandId::search_files, run_search_files},
-    {CommandId::long_listing, run_long_listing},
-    {CommandId::short_listing, run_short_listing},
-    {CommandId::compare_directories, nullptr},
-    {CommandId::duplicates, nullptr},
-    {CommandId::change_directory, nullptr},
-    {CommandId::make_directory, nullptr},
-    {CommandId::remove_directory, nullptr},
-    {CommandId::tree, nullptr},
-    {CommandId::make_volume_label, nullptr},
-    {CommandId::change_drive, run_change_drive},
-    {CommandId::free_space, run_free_space},
-    {CommandId::disk_information, run_disk_information},
-    {CommandId::system_information, nullptr},
-    {CommandId::ascii_table, nullptr},
-    {CommandId::stored_commands, run_stored_commands},
-    {CommandId::command_file, run_command_file},
-    {CommandId::save_configuration, run_save_configuration},
-    {CommandId::evaluate, nullptr},
-    {CommandId::help, nullptr},
-}};
-
-constexpr bool handlers_in_command_order() {
-    for (std::size_t i = 0; i < kHandlers.size(); ++i)
-        if (command_number(kHandlers[i].command) != static_cast<int>(i) + 1) return false;
-    return true;
-}
-static_assert(handlers_in_command_order());
-
-Handler handler_of(CommandId command) {
-    return kHandlers[static_cast<std::size_t>(command_number(command) - 1)].handler;
-}
 
 constexpr std::string_view kNotAvailable = "This command is not available in this version";
 
@@ -124,7 +63,7 @@ Message directory_not_found(char drive, std::string_view path) {
     std::string item(1, drive);
     item += ':';
     item += path;
-    return Message{MessageId::X29, item};
+    return Message{MessageId::directory_not_found, item};
 }
 
 // The 11-character DOS name of a normalized filespec's name part.
@@ -137,7 +76,7 @@ class CommandRun {
     CommandRun(ProgramState& state, const ParseResult& parse)
         : state_(state),
           row_(command_row(parse.command)),
-          handler_(handler_of(parse.command)),
+          handler_(command_row(parse.command).handler),
           context_(parse) {}
 
     void run() {
@@ -167,7 +106,7 @@ class CommandRun {
         context_.output_directory = context_.output_directory_saved;
         if (!parse().output.no_path) {
             if (!change_directory(state_, drive, parse().output.path)) {
-                show_message_line(state_, directory_not_found(drive, parse().output.path));
+                show_message_line(state_.screen, directory_not_found(drive, parse().output.path));
                 return false;
             }
             context_.output_directory = current_directory(state_, drive);
@@ -175,7 +114,7 @@ class CommandRun {
         if (row_.report_file) {
             const std::string name = dos_name11(parse().output);
             if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
-                show_message_line(state_, Message{MessageId::X37, ""});
+                show_message_line(state_.screen, Message{MessageId::cannot_create_report_file, ""});
                 return false;
             }
         }
@@ -194,7 +133,7 @@ class CommandRun {
             Result<ParsedFilespec> parsed =
                 parse_filespec(spec.text, false, !row_.no_all_drives, files);
             if (!parsed.ok()) {
-                show_message_line(state_, parsed.message());
+                show_message_line(state_.screen, parsed.message());
                 continue;
             }
             context_.line_selection = spec.line_selection;
@@ -232,7 +171,7 @@ class CommandRun {
         if (parse().output_given && drive == context_.output_drive) {
             context_.input_directory_saved = context_.output_directory_saved;
         } else if (parse().output_given && parse().command == CommandId::move_files) {
-            show_message_line(state_, Message{MessageId::X31, ""});
+            show_message_line(state_.screen, Message{MessageId::devices_must_be_same, ""});
             skip_specification_ = true;
             return;
         } else {
@@ -248,7 +187,8 @@ class CommandRun {
     void tree_pass() {
         const char drive = context_.input_drive;
         if (!state_.tree.holds_tree_of(drive)) {
-            show_message_line(state_, Message{MessageId::X33, std::string(1, drive) + ":"});
+            show_message_line(state_.screen,
+                              Message{MessageId::tree_required, std::string(1, drive) + ":"});
             abandoned_ = true;
             return;
         }
@@ -306,7 +246,7 @@ class CommandRun {
         if (path == ".") path = context_.input_directory_saved;
         if (!change_directory(state_, drive, context_.input_directory_saved) ||
             !change_directory(state_, drive, path)) {
-            show_message_line(state_, directory_not_found(drive, path));
+            show_message_line(state_.screen, directory_not_found(drive, path));
             change_directory(state_, drive, context_.input_directory_saved);
             return;
         }
@@ -327,7 +267,7 @@ class CommandRun {
     bool recreate_path_on_output() {
         const char output = context_.output_drive;
         if (output == context_.input_drive) {
-            show_message_line(state_, Message{MessageId::X34, ""});
+            show_message_line(state_.screen, Message{MessageId::devices_must_differ, ""});
             return false;
         }
         select_drive(state_, output);
@@ -354,10 +294,12 @@ class CommandRun {
         if (!changed || context_.same_directory) return;
         if (change_directory(state_, drive, context_.input_directory_saved)) return;
         if (parse().command == CommandId::rename_files) {
-            show_message_line(state_, Message{MessageId::X36, current_directory(state_, drive)});
+            show_message_line(state_.screen, Message{MessageId::renamed_current_directory,
+                                                     current_directory(state_, drive)});
             return;
         }
-        show_message_line(state_, directory_not_found(drive, context_.input_directory_saved));
+        show_message_line(state_.screen,
+                          directory_not_found(drive, context_.input_directory_saved));
     }
 
     void end_of_command() {
@@ -370,7 +312,7 @@ class CommandRun {
 
     ProgramState& state_;
     const CommandRow& row_;
-    Handler handler_;
+    CommandHandler handler_;
     ExecutionContext context_;
     bool output_changed_ = false;
     bool abandoned_ = false;
@@ -381,34 +323,6 @@ class CommandRun {
 
 void execute_command(ProgramState& state, const ParseResult& parse) {
     CommandRun(state, parse).run();
-}
-
-ListRequest list_request(const ExecutionContext& context) {
-    ListRequest request;
-    request.command = context.parse.command;
-    request.input = &context.input;
-    request.input_path = context.input_path;
-    request.criteria = selection_criteria(context.parse, context.input);
-    request.sort_key = context.parse.sort_key;
-    request.use_tree = context.has(SwitchId::use_tree);
-    request.compare_both = context.has(SwitchId::both);
-    request.compare_differences = context.has(SwitchId::differences);
-    request.output_drive = context.output_drive;
-    request.output_directory = context.output_directory;
-    request.output_directory_saved = context.output_directory_saved;
-    request.output_pattern = context.parse.output.normalized;
-    return request;
-}
-
-void quit_command(ProgramState& state, ExecutionContext& context) {
-    state.screen.write("^C");
-    state.screen.newline();
-    context.quit = true;
-}
-
-void show_message_line(ProgramState& state, const Message& message) {
-    state.screen.write(message_line(message));
-    state.screen.newline();
 }
 
 }  // namespace tuvo

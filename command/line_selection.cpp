@@ -34,7 +34,7 @@ LineSelection parse_line_selection(std::string_view text) {
         return piece;
     };
     const auto bad_number = [&](std::string_view piece) {
-        selection.error = Message{MessageId::X43, std::string(piece)};
+        selection.error = Message{MessageId::number_must_be_positive, std::string(piece)};
         return selection;
     };
     for (;;) {

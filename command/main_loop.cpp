@@ -10,6 +10,7 @@
 #include "command/commands.h"
 #include "command/line_split.h"
 #include "command/prompt.h"
+#include "command/shell/shell_command.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"
 #include "screen/field_entry.h"
@@ -149,12 +150,12 @@ class MainLoop {
     bool run_directive(const std::string& piece) {
         switch (piece.front()) {
             case ';':
-                show_line(state_, std::string_view(piece).substr(1));
+                show_line(state_.screen, std::string_view(piece).substr(1));
                 return false;
             case '+':
                 state_.screen.full_window();
                 state_.screen.clear_window();
-                show_line(state_, std::string_view(piece).substr(1));
+                show_line(state_.screen, std::string_view(piece).substr(1));
                 return false;
             case '~':
                 return true;
@@ -217,24 +218,6 @@ class MainLoop {
 };
 
 }  // namespace
-
-std::string current_prompt_text(const ProgramState& state) {
-    PromptForm form{state.loop.directory_prompt, state.loop.two_line_prompt};
-    return prompt_text(form, state.loop.saved_drive,
-                       state.drives.current_directory(state.loop.saved_drive));
-}
-
-void echo_command_line(ProgramState& state, std::string_view line) {
-    state.screen.write(current_prompt_text(state));
-    if (state.loop.two_line_prompt) state.screen.newline();
-    state.screen.write(line);
-    state.screen.newline();
-}
-
-void show_line(ProgramState& state, std::string_view text) {
-    state.screen.write(text);
-    state.screen.newline();
-}
 
 void run_main_loop(ProgramState& state) {
     MainLoop(state).run();

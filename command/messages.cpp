@@ -14,50 +14,51 @@ struct MessageEntry {
 };
 
 constexpr std::array<MessageEntry, kMessageCount> kMessages = {{
-    {MessageId::X01, "X01-Invalid switch", ""},
-    {MessageId::X02, "X02-Invalid switch combination", ""},
-    {MessageId::X03, "X03-Invalid command syntax", ""},
-    {MessageId::X04, "X04-Invalid filespec - ", ""},
-    {MessageId::X05, "X05-Invalid attribute", ""},
-    {MessageId::X06, "X06-Invalid device - ", ""},
-    {MessageId::X07, "X07-Command too long", ""},
-    {MessageId::X08, "X08-No file matching ", ""},
-    {MessageId::X09, "X09-R/O file", ""},
-    {MessageId::X10, "X10-Must range from 0 to 16777215 decimal", ""},
-    {MessageId::X11, "X11-Output file exists - ", ""},
-    {MessageId::X12, "X12-Input wildcard must be explicit", ""},
-    {MessageId::X13, "X13-Wildcard not allowed", ""},
-    {MessageId::X14, "X14-Directory full", ""},
-    {MessageId::X15, "X15-Write error", ""},
-    {MessageId::X16, "X16-Cannot make volume ID", ""},
-    {MessageId::X17, "X17-Invalid number - ", ""},
-    {MessageId::X18, "X18-Base must range from 2 to 16 - ", ""},
-    {MessageId::X19, "X19-Page length must range from 1 to 65,535", ""},
-    {MessageId::X20, "X20-String not found", ""},
-    {MessageId::X21, "X21-Past end of file", ""},
-    {MessageId::X22, "X22-TUVO.HLP not found", ""},
-    {MessageId::X23, "X23-More than ", ""},
-    {MessageId::X24, "X24-Invalid date or time", ""},
-    {MessageId::X25, "X25-No file meets selection criteria - ", ""},
-    {MessageId::X26, "X26-Output filespec=input - ", ""},
-    {MessageId::X27, "X27-Cannot process directory or volume ID", ""},
-    {MessageId::X28, "X28-Parent dir full or specified dir exists", ""},
-    {MessageId::X29, "X29-Directory name invalid or not found - ", ""},
-    {MessageId::X30, "X30-Cannot remove current directory", ""},
-    {MessageId::X31, "X31-Input and output must be on same device", ""},
-    {MessageId::X32, "X32-COMMAND.COM not found, or not enough memory", ""},
-    {MessageId::X33, "X33-Must do /TD for ", ""},
-    {MessageId::X34, "X34-Input and output must be on different devices", ""},
-    {MessageId::X35, "X35-Directory not empty", ""},
-    {MessageId::X36, "X36-Renamed current directory - new curr dir is ", ""},
-    {MessageId::X37, "X37-Cannot create spool file", ""},
-    {MessageId::X38, "X38-File in use or not found - ", ""},
-    {MessageId::X39, "X39-Invalid hex string", ""},
-    {MessageId::X40, "X40-No more directories", ""},
-    {MessageId::X41, "X41-TUVO.OV1 not found - ", ""},
-    {MessageId::X42, "X42-TUVO.EXE and TUVO.OV1 ", "must be in the same directory"},
-    {MessageId::X43, "X43-Number must be greater than 0 - ", ""},
-    {MessageId::X44, "X44-Unknown media descriptor", ""},
+    {MessageId::invalid_switch, "X01-Invalid switch", ""},
+    {MessageId::invalid_switch_combination, "X02-Invalid switch combination", ""},
+    {MessageId::invalid_command_syntax, "X03-Invalid command syntax", ""},
+    {MessageId::invalid_filespec, "X04-Invalid filespec - ", ""},
+    {MessageId::invalid_attribute, "X05-Invalid attribute", ""},
+    {MessageId::invalid_device, "X06-Invalid device - ", ""},
+    {MessageId::command_too_long, "X07-Command too long", ""},
+    {MessageId::no_file_matching, "X08-No file matching ", ""},
+    {MessageId::read_only_file, "X09-R/O file", ""},
+    {MessageId::address_out_of_range, "X10-Must range from 0 to 16777215 decimal", ""},
+    {MessageId::output_file_exists, "X11-Output file exists - ", ""},
+    {MessageId::input_wildcard_not_explicit, "X12-Input wildcard must be explicit", ""},
+    {MessageId::wildcard_not_allowed, "X13-Wildcard not allowed", ""},
+    {MessageId::directory_full, "X14-Directory full", ""},
+    {MessageId::write_error, "X15-Write error", ""},
+    {MessageId::cannot_make_volume_label, "X16-Cannot make volume ID", ""},
+    {MessageId::invalid_number, "X17-Invalid number - ", ""},
+    {MessageId::invalid_base, "X18-Base must range from 2 to 16 - ", ""},
+    {MessageId::invalid_page_length, "X19-Page length must range from 1 to 65,535", ""},
+    {MessageId::string_not_found, "X20-String not found", ""},
+    {MessageId::past_end_of_file, "X21-Past end of file", ""},
+    {MessageId::help_file_not_found, "X22-TUVO.HLP not found", ""},
+    {MessageId::too_many_files, "X23-More than ", ""},
+    {MessageId::invalid_date_or_time, "X24-Invalid date or time", ""},
+    {MessageId::no_file_meets_selection, "X25-No file meets selection criteria - ", ""},
+    {MessageId::output_same_as_input, "X26-Output filespec=input - ", ""},
+    {MessageId::cannot_process_directory, "X27-Cannot process directory or volume ID", ""},
+    {MessageId::cannot_make_directory, "X28-Parent dir full or specified dir exists", ""},
+    {MessageId::directory_not_found, "X29-Directory name invalid or not found - ", ""},
+    {MessageId::cannot_remove_current_directory, "X30-Cannot remove current directory", ""},
+    {MessageId::devices_must_be_same, "X31-Input and output must be on same device", ""},
+    {MessageId::shell_not_found, "X32-COMMAND.COM not found, or not enough memory", ""},
+    {MessageId::tree_required, "X33-Must do /TD for ", ""},
+    {MessageId::devices_must_differ, "X34-Input and output must be on different devices", ""},
+    {MessageId::directory_not_empty, "X35-Directory not empty", ""},
+    {MessageId::renamed_current_directory, "X36-Renamed current directory - new curr dir is ", ""},
+    {MessageId::cannot_create_report_file, "X37-Cannot create spool file", ""},
+    {MessageId::file_in_use_or_not_found, "X38-File in use or not found - ", ""},
+    {MessageId::invalid_hex_string, "X39-Invalid hex string", ""},
+    {MessageId::no_more_directories, "X40-No more directories", ""},
+    {MessageId::overlay_not_found, "X41-TUVO.OV1 not found - ", ""},
+    {MessageId::overlay_not_beside_program, "X42-TUVO.EXE and TUVO.OV1 ",
+     "must be in the same directory"},
+    {MessageId::number_must_be_positive, "X43-Number must be greater than 0 - ", ""},
+    {MessageId::unknown_media_descriptor, "X44-Unknown media descriptor", ""},
 }};
 
 struct FragmentEntry {
@@ -120,7 +121,16 @@ Message too_many_files_message(std::string_view normalized_filespec) {
     std::string item(kFileListLimitText);
     item += kFilesMatchingText;
     item += normalized_filespec;
-    return Message{MessageId::X23, std::move(item)};
+    return Message{MessageId::too_many_files, std::move(item)};
+}
+
+void show_line(Screen& screen, std::string_view text) {
+    screen.write(text);
+    screen.newline();
+}
+
+void show_message_line(Screen& screen, const Message& message) {
+    show_line(screen, message_line(message));
 }
 
 }  // namespace tuvo

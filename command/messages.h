@@ -10,54 +10,57 @@
 #include <utility>
 #include <variant>
 
+#include "screen/screen.h"
+
 namespace tuvo {
 
-// The message numbers X01 to X44; the enumerator's value is the number.
+// The numbered messages, named by meaning; the enumerator's value is the
+// message number (X01 to X44), which the catalogue shows before the text.
 enum class MessageId {
-    X01 = 1,
-    X02,
-    X03,
-    X04,
-    X05,
-    X06,
-    X07,
-    X08,
-    X09,
-    X10,
-    X11,
-    X12,
-    X13,
-    X14,
-    X15,
-    X16,
-    X17,
-    X18,
-    X19,
-    X20,
-    X21,
-    X22,
-    X23,
-    X24,
-    X25,
-    X26,
-    X27,
-    X28,
-    X29,
-    X30,
-    X31,
-    X32,
-    X33,
-    X34,
-    X35,
-    X36,
-    X37,
-    X38,
-    X39,
-    X40,
-    X41,
-    X42,
-    X43,
-    X44,
+    invalid_switch = 1,               // X01
+    invalid_switch_combination,       // X02
+    invalid_command_syntax,           // X03
+    invalid_filespec,                 // X04
+    invalid_attribute,                // X05
+    invalid_device,                   // X06
+    command_too_long,                 // X07
+    no_file_matching,                 // X08
+    read_only_file,                   // X09
+    address_out_of_range,             // X10
+    output_file_exists,               // X11
+    input_wildcard_not_explicit,      // X12
+    wildcard_not_allowed,             // X13
+    directory_full,                   // X14
+    write_error,                      // X15
+    cannot_make_volume_label,         // X16
+    invalid_number,                   // X17
+    invalid_base,                     // X18
+    invalid_page_length,              // X19
+    string_not_found,                 // X20
+    past_end_of_file,                 // X21
+    help_file_not_found,              // X22
+    too_many_files,                   // X23
+    invalid_date_or_time,             // X24
+    no_file_meets_selection,          // X25
+    output_same_as_input,             // X26
+    cannot_process_directory,         // X27
+    cannot_make_directory,            // X28
+    directory_not_found,              // X29
+    cannot_remove_current_directory,  // X30
+    devices_must_be_same,             // X31
+    shell_not_found,                  // X32
+    tree_required,                    // X33
+    devices_must_differ,              // X34
+    directory_not_empty,              // X35
+    renamed_current_directory,        // X36
+    cannot_create_report_file,        // X37
+    file_in_use_or_not_found,         // X38
+    invalid_hex_string,               // X39
+    no_more_directories,              // X40
+    overlay_not_found,                // X41
+    overlay_not_beside_program,       // X42
+    number_must_be_positive,          // X43
+    unknown_media_descriptor,         // X44
 };
 
 inline constexpr int kMessageCount = 44;
@@ -73,7 +76,7 @@ enum class Fragment {
 
 // One message to show: its number and everything appended after the fixed text.
 struct Message {
-    MessageId id = MessageId::X01;
+    MessageId id = MessageId::invalid_switch;
     std::string item;
 
     bool operator==(const Message&) const = default;
@@ -94,6 +97,13 @@ Message with_fragment(Message message, Fragment fragment);
 // X23 for a file list that overflowed its capacity, naming the 14-character
 // normalized filespec being listed.
 Message too_many_files_message(std::string_view normalized_filespec);
+
+// Shows a line of text at the current output position and ends it: the
+// common way a command writes its output.
+void show_line(Screen& screen, std::string_view text);
+
+// Shows a message on a line of its own at the current output position.
+void show_message_line(Screen& screen, const Message& message);
 
 // Either a value or the message that explains why there is none.
 template <typename T>

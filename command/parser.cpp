@@ -128,20 +128,22 @@ class CommandParser {
 
     std::optional<Message> parse_switches(std::size_t position) {
         while (position < text_.size()) {
-            if (text_.size() - position < kSwitchNameLength) return error(MessageId::X01);
+            if (text_.size() - position < kSwitchNameLength)
+                return error(MessageId::invalid_switch);
             const std::string name = upper_cased(text_.substr(position, kSwitchNameLength));
             position += kSwitchNameLength;
             if (const CommandRow* row = find_typed_command(name)) {
-                if (command_row_ != nullptr) return error(MessageId::X02);
+                if (command_row_ != nullptr) return error(MessageId::invalid_switch_combination);
                 command_row_ = row;
                 if (auto failure = read_command_argument(*row, position)) return failure;
             } else if (const SwitchSpec* spec = find_switch(name)) {
                 result_.switches[static_cast<std::size_t>(spec->id)] = true;
                 if (auto failure = read_switch_argument(*spec, position)) return failure;
             } else {
-                return error(MessageId::X01);
+                return error(MessageId::invalid_switch);
             }
-            if (position < text_.size() && text_[position] != '/') return error(MessageId::X01);
+            if (position < text_.size() && text_[position] != '/')
+                return error(MessageId::invalid_switch);
         }
         return std::nullopt;
     }
@@ -173,7 +175,7 @@ class CommandParser {
                 const std::string settable =
                     offered_letters(kSettableAttributes, context_.network_attribute);
                 if (letters.empty() || letters.find_first_not_of(settable) != std::string::npos) {
-                    return error(MessageId::X05);
+                    return error(MessageId::invalid_attribute);
                 }
                 result_.attribute_letters = letters.substr(0, kMaxAttributeLetters);
                 break;
@@ -194,7 +196,8 @@ class CommandParser {
                 // users write it; it then stands for the operand in front.
                 const std::string_view file = take_argument(position);
                 if (!file.empty()) {
-                    if (!result_.input_operand.empty()) return error(MessageId::X03);
+                    if (!result_.input_operand.empty())
+                        return error(MessageId::invalid_command_syntax);
                     result_.input_operand = std::string(file);
                 }
                 break;
@@ -226,7 +229,7 @@ class CommandParser {
         const std::string selectable =
             offered_letters(kSelectableAttributes, context_.network_attribute);
         if (letter.size() != 1 || selectable.find(letter[0]) == std::string::npos) {
-            return error(MessageId::X05);
+            return error(MessageId::invalid_attribute);
         }
         (id == SwitchId::select_clear ? result_.select_clear_attribute
                                       : result_.select_set_attribute) = letter[0];
@@ -237,7 +240,7 @@ class CommandParser {
         const std::string_view digits = take_argument(position);
         if ((digits.size() != kDateLength && digits.size() != kDateTimeLength) ||
             !all_digits(digits)) {
-            return error(MessageId::X24);
+            return error(MessageId::invalid_date_or_time);
         }
         const std::string date(digits.substr(0, kDateLength));
         const std::string time =
@@ -254,7 +257,7 @@ class CommandParser {
 
     std::optional<Message> read_option_a(SwitchId id, std::size_t& position) {
         if (position >= text_.size() || text_[position] == '/') return std::nullopt;
-        if (upper(text_[position]) != 'A') return error(MessageId::X01);
+        if (upper(text_[position]) != 'A') return error(MessageId::invalid_switch);
         ++position;
         (id == SwitchId::use_tree ? result_.tree_without_asking : result_.ascii_append) = true;
         return std::nullopt;
@@ -267,13 +270,13 @@ class CommandParser {
             return std::nullopt;
         }
         const std::string_view number = take_argument(position);
-        if (!all_digits(number)) return error(MessageId::X19);
+        if (!all_digits(number)) return error(MessageId::invalid_page_length);
         long value = 0;
         for (const char digit : number) {
             value = value * 10 + (digit - '0');
-            if (value > kMaxPageLength) return error(MessageId::X19);
+            if (value > kMaxPageLength) return error(MessageId::invalid_page_length);
         }
-        if (value == 0) return error(MessageId::X19);
+        if (value == 0) return error(MessageId::invalid_page_length);
         result_.page_length = static_cast<int>(value);
         return std::nullopt;
     }
@@ -304,19 +307,19 @@ class CommandParser {
         result_.op_name = op_name_field(row);
         for (const auto& spec : switch_table()) {
             if (result_.has(spec.id) && !allows_switch(row, spec.id)) {
-                return error(MessageId::X02);
+                return error(MessageId::invalid_switch_combination);
             }
         }
         // For /RF the output is the new name, not a place to write to; it is
         // still required, as there is nothing to rename to without it.
         if (row.id == CommandId::rename_files) {
             result_.output_given = false;
-            if (!output_typed_) return error(MessageId::X03);
+            if (!output_typed_) return error(MessageId::invalid_command_syntax);
             return std::nullopt;
         }
         if ((row.output == OutputRule::not_allowed && result_.output_given) ||
             (row.output == OutputRule::required && !result_.output_given)) {
-            return error(MessageId::X03);
+            return error(MessageId::invalid_command_syntax);
         }
         return std::nullopt;
     }

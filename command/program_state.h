@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "command/options.h"
-#include "command/viewer.h"
+#include "command/viewer/viewer.h"
 #include "files/command_file.h"
 #include "files/tree_table.h"
 #include "platform/drives.h"

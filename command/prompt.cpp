@@ -28,4 +28,17 @@ std::string prompt_text(PromptForm form, char drive, std::string_view directory)
     return text;
 }
 
+std::string current_prompt_text(const ProgramState& state) {
+    PromptForm form{state.loop.directory_prompt, state.loop.two_line_prompt};
+    return prompt_text(form, state.loop.saved_drive,
+                       state.drives.current_directory(state.loop.saved_drive));
+}
+
+void echo_command_line(ProgramState& state, std::string_view line) {
+    state.screen.write(current_prompt_text(state));
+    if (state.loop.two_line_prompt) state.screen.newline();
+    state.screen.write(line);
+    state.screen.newline();
+}
+
 }  // namespace tuvo

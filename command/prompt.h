@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "command/program_state.h"
+
 namespace tuvo {
 
 struct PromptForm {
@@ -17,5 +19,11 @@ PromptForm prompt_form(std::string_view prompt_variable);
 
 // C:\UTIL} with the directory form, C} without it.
 std::string prompt_text(PromptForm form, char drive, std::string_view directory);
+
+// Rebuilds the prompt text from the saved drive and its current directory.
+std::string current_prompt_text(const ProgramState& state);
+
+// Shows the prompt text and a command line after it, as if it had been typed.
+void echo_command_line(ProgramState& state, std::string_view line);
 
 }  // namespace tuvo

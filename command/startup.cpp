@@ -69,10 +69,11 @@ void start_fresh(ProgramState& state) {
         loop.resume = LoopStep::SplitInputLine;
         return;
     }
-    if (tail_too_long) show_line(state, message_line(Message{MessageId::X07, {}}));
+    if (tail_too_long)
+        show_line(state.screen, message_line(Message{MessageId::command_too_long, {}}));
     state.screen.clear_to_end_of_window();
-    show_line(state, kBanner);
-    show_line(state, menu_announcement());
+    show_line(state.screen, kBanner);
+    show_line(state.screen, menu_announcement());
     open_startup_command_file(state);
     loop.resume = LoopStep::ReadNextLine;
 }

@@ -143,7 +143,7 @@ ActionOutcome compare_file(FileTask& task) {
     auto output = output_location ? DosFile::open_for_reading(*output_location)
                                   : platform::Result<DosFile>(output_location.status());
     if (!output) {
-        show_task_message(task, Message{MessageId::X08, task.output_name});
+        show_task_message(task, Message{MessageId::no_file_matching, task.output_name});
         return ActionOutcome::next_file;
     }
     const auto input_location = locate_current(task);

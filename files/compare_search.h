@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "command/program_state.h"
 #include "files/per_file_loop.h"
 #include "files/text_scan.h"

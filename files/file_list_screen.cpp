@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "command/display_print.h"
+#include "command/viewer/display_print.h"
 #include "files/compare_search.h"
 #include "files/file_list_frame.h"
 #include "files/list_browser.h"

@@ -7,7 +7,7 @@
 // /MK of the file commands shows it to mark the files to process.
 #pragma once
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "command/program_state.h"
 
 namespace tuvo {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <span>
 
-#include "command/main_loop.h"
 #include "command/messages.h"
+#include "command/prompt.h"
 #include "files/stored_commands.h"
 #include "platform/clock.h"
 #include "screen/keys.h"
@@ -615,7 +615,7 @@ Next LineReader::tab() {
 
 Next LineReader::no_more_directories() {
     screen_.carriage_return();
-    screen_.write(message_line(Message{MessageId::X40, ""}));
+    screen_.write(message_line(Message{MessageId::no_more_directories, ""}));
     screen_.clear_to_eol();
     screen_.newline();
     prompt_line_shown_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "system/file_entry.h"
 
 namespace tuvo {

@@ -2,7 +2,7 @@
 // the file list of the pass, on which the user marks the files to process.
 #pragma once
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "command/program_state.h"
 
 namespace tuvo {

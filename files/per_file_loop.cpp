@@ -172,7 +172,9 @@ class DeletingCommand {
                 state_.screen.newline();
             }
         }
-        if (refused) show_message_line(state_, Message{MessageId::X38, full_input});
+        if (refused)
+            show_message_line(state_.screen,
+                              Message{MessageId::file_in_use_or_not_found, full_input});
     }
 
     ProgramState& state_;
@@ -371,8 +373,9 @@ std::string full_output_specification(const FileTask& task) {
 
 bool override_read_only(FileTask& task, const platform::Location& entry, std::string_view name) {
     Screen& screen = task.state.screen;
-    const Message question = with_fragment(
-        Message{MessageId::X09, " - " + std::string(trimmed(name))}, Fragment::override_question);
+    const Message question =
+        with_fragment(Message{MessageId::read_only_file, " - " + std::string(trimmed(name))},
+                      Fragment::override_question);
     Key key;
     if (task.single_file) {
         PopUp pop_up(screen);
@@ -404,7 +407,7 @@ bool read_only_check(FileTask& task) {
 
 void show_task_message(FileTask& task, const Message& message) {
     if (!task.single_file) {
-        show_message_line(task.state, message);
+        show_message_line(task.state.screen, message);
         return;
     }
     PopUp pop_up(task.state.screen);
@@ -414,7 +417,8 @@ void show_task_message(FileTask& task, const Message& message) {
 }
 
 void report_not_found(FileTask& task, std::string_view full_specification) {
-    show_task_message(task, Message{MessageId::X38, std::string(full_specification)});
+    show_task_message(
+        task, Message{MessageId::file_in_use_or_not_found, std::string(full_specification)});
 }
 
 void report_action(FileTask& task, ReportItems items) {
@@ -494,7 +498,7 @@ ActionOutcome move_file(FileTask& task) {
         case platform::DosStatus::access_denied:
         case platform::DosStatus::path_not_found:
         case platform::DosStatus::not_same_device:
-            show_task_message(task, Message{MessageId::X11, target});
+            show_task_message(task, Message{MessageId::output_file_exists, target});
             break;
         default:
             report_not_found(task, task.file.full_specification());
@@ -554,7 +558,7 @@ ActionOutcome rename_file(FileTask& task) {
         case platform::DosStatus::access_denied:
         case platform::DosStatus::path_not_found:
         case platform::DosStatus::not_same_device:
-            show_task_message(task, Message{MessageId::X11, task.output_name});
+            show_task_message(task, Message{MessageId::output_file_exists, task.output_name});
             break;
         default:
             report_not_found(task, task.file.full_specification());

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "command/messages.h"
 #include "command/program_state.h"
 #include "files/report.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "command/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
@@ -50,13 +50,15 @@ void run_command_file(ProgramState& state, ExecutionContext& context) {
     std::optional<platform::Location> place;
     if (pattern) place = first_match(state, drive, "", *pattern);
     if (!place) {
-        show_message_line(state, Message{MessageId::X08, full_file_specification(
-                                                             drive, context.input_path, name12)});
+        show_message_line(state.screen,
+                          Message{MessageId::no_file_matching,
+                                  full_file_specification(drive, context.input_path, name12)});
         return;
     }
     std::unique_ptr<CommandFile> file = open_command_file(*place);
     if (!file) {
-        show_message_line(state, Message{MessageId::X38, place->name.normalized()});
+        show_message_line(state.screen,
+                          Message{MessageId::file_in_use_or_not_found, place->name.normalized()});
         return;
     }
     state.command_file = std::move(file);

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "command/dos_command.h"
 #include "command/main_loop.h"
 #include "command/messages.h"
 #include "command/session.h"
+#include "command/shell/shell_command.h"
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
@@ -36,7 +36,7 @@ void run_and_chain_back(tuvo::ProgramState& state, const std::string& command) {
         platform::chain_to(tuvo, bytes);
         state.backend->resume(state.screen);
     }
-    show_line(state, message_line(Message{MessageId::X42, {}}));
+    show_line(state.screen, message_line(Message{MessageId::overlay_not_beside_program, {}}));
     state.command_file.reset();
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/execute.h"
+#include "command/execution_context.h"
 #include "system/drive_services.h"
 
 namespace tuvo {

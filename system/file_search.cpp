@@ -2,7 +2,6 @@
 // comparison filter of /QD.
 #include "system/file_search.h"
 
-#include "command/execute.h"
 #include "command/messages.h"
 #include "system/drive_services.h"
 
@@ -78,7 +77,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         Result<std::string> derived =
             derive_output_name(request.output_pattern, entry_name, drives);
         if (!derived.ok()) {
-            show_message_line(state, derived.message());
+            show_message_line(state.screen, derived.message());
             put_back();
             return false;
         }
@@ -98,7 +97,8 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     else
         select_drive(state, input_drive);
     if (list.empty()) {
-        show_message_line(state, Message{MessageId::X25, input_specification(request)});
+        show_message_line(state.screen, Message{MessageId::no_file_meets_selection,
+                                                input_specification(request)});
         return false;
     }
     return true;
@@ -129,14 +129,15 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);
     if (!hit) {
         if (!request.use_tree)
-            show_message_line(state, Message{any_match ? MessageId::X25 : MessageId::X08,
-                                             input_specification(request)});
+            show_message_line(state.screen, Message{any_match ? MessageId::no_file_meets_selection
+                                                              : MessageId::no_file_matching,
+                                                    input_specification(request)});
         return BuildOutcome::empty;
     }
     list.clear(request.sort_key);
     while (hit) {
         if (list.full()) {
-            show_message_line(state, too_many_files_message(input.normalized));
+            show_message_line(state.screen, too_many_files_message(input.normalized));
             if (!continue_question(state)) return BuildOutcome::cancelled;
             break;
         }

@@ -56,7 +56,7 @@ const DeviceEntry* find_device(std::string_view word) {
 Message invalid_device(std::string_view word) {
     std::string item(word);
     item += ':';
-    return Message{MessageId::X06, std::move(item)};
+    return Message{MessageId::invalid_device, std::move(item)};
 }
 
 // A name or extension word cut to its width; a "*" makes its own position and
@@ -215,7 +215,7 @@ Result<std::string> derive_output_name(std::string_view output_pattern, std::str
         if (candidate[i] == '?') candidate[i] = input_name[i];
     }
     if (!valid_output_name(candidate, drive_exists)) {
-        return Message{MessageId::X04, candidate};
+        return Message{MessageId::invalid_filespec, candidate};
     }
     return candidate;
 }

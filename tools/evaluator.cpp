@@ -57,11 +57,11 @@ FixedPoint reduced(Wide millionths) {
 }
 
 Message invalid_number(std::string_view operand) {
-    return Message{MessageId::X17, std::string(without_trailing_blanks(operand))};
+    return Message{MessageId::invalid_number, std::string(without_trailing_blanks(operand))};
 }
 
 Message invalid_base(std::string_view text) {
-    return Message{MessageId::X18, std::string(text)};
+    return Message{MessageId::invalid_base, std::string(text)};
 }
 
 // A base text: blanks in front, then "H" (16) or a decimal number from 2 to 16.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 
 namespace tuvo::test {
 

@@ -57,27 +57,29 @@ TEST(Messages, CatalogueHoldsEveryTextExactly) {
     for (int number = 1; number <= kMessageCount; ++number) {
         const auto id = static_cast<MessageId>(number);
         EXPECT_EQ(message_text(id), expected[number - 1]) << number;
-        if (id != MessageId::X42) {
+        if (id != MessageId::overlay_not_beside_program) {
             EXPECT_EQ(message_line(Message{id, {}}), expected[number - 1]) << number;
         }
     }
 }
 
 TEST(Messages, LineAppendsTheItemAndFragments) {
-    EXPECT_EQ(message_line(Message{MessageId::X06, "PRN:"}), "X06-Invalid device - PRN:");
-    EXPECT_EQ(message_line(Message{MessageId::X33, "A:"}), "X33-Must do /TD for A:");
+    EXPECT_EQ(message_line(Message{MessageId::invalid_device, "PRN:"}),
+              "X06-Invalid device - PRN:");
+    EXPECT_EQ(message_line(Message{MessageId::tree_required, "A:"}), "X33-Must do /TD for A:");
 
-    const Message full =
-        with_fragment(with_fragment(Message{MessageId::X14, {}}, Fragment::output_is_directory),
-                      Fragment::copy_canceled);
+    const Message full = with_fragment(
+        with_fragment(Message{MessageId::directory_full, {}}, Fragment::output_is_directory),
+        Fragment::copy_canceled);
     EXPECT_EQ(message_line(full),
               "X14-Directory full or output exists and is a directory - COPY canceled");
-    EXPECT_EQ(message_line(with_fragment(Message{MessageId::X15, {}}, Fragment::spooling_canceled)),
+    EXPECT_EQ(message_line(
+                  with_fragment(Message{MessageId::write_error, {}}, Fragment::spooling_canceled)),
               "X15-Write error - spooling canceled");
-    EXPECT_EQ(
-        message_line(with_fragment(Message{MessageId::X15, {}}, Fragment::cancel_writing_file)),
-        "X15-Write error - cancel writing file");
-    EXPECT_EQ(message_line(with_fragment(Message{MessageId::X09, " - C:\\A       .TXT"},
+    EXPECT_EQ(message_line(with_fragment(Message{MessageId::write_error, {}},
+                                         Fragment::cancel_writing_file)),
+              "X15-Write error - cancel writing file");
+    EXPECT_EQ(message_line(with_fragment(Message{MessageId::read_only_file, " - C:\\A       .TXT"},
                                          Fragment::override_question)),
               "X09-R/O file - C:\\A       .TXT - override? ");
 }
@@ -85,7 +87,7 @@ TEST(Messages, LineAppendsTheItemAndFragments) {
 TEST(Messages, AssembledMessages) {
     EXPECT_EQ(message_line(too_many_files_message("C:????????.TXT")),
               "X23-More than  500 files matching C:????????.TXT");
-    EXPECT_EQ(message_line(Message{MessageId::X42, {}}),
+    EXPECT_EQ(message_line(Message{MessageId::overlay_not_beside_program, {}}),
               "X42-TUVO.EXE and TUVO.OV1 must be in the same directory");
 }
 

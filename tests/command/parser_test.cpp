@@ -71,25 +71,25 @@ TEST(Parser, RejectedCommands) {
         Message message;
     };
     const Case cases[] = {
-        {"/LD/SD", {MessageId::X02, {}}},
-        {"/LD/FF", {MessageId::X02, {}}},
-        {"B:=*.*/MF/LD", {MessageId::X02, {}}},
-        {"*.*/DD/CO", {MessageId::X02, {}}},
-        {"B:=*.* /PL", {MessageId::X02, {}}},
-        {"/LD/XX", {MessageId::X01, {}}},
-        {"/L", {MessageId::X01, {}}},
-        {"*.*/CO/", {MessageId::X01, {}}},
-        {"*.*/LDX", {MessageId::X01, {}}},
-        {"*.*/COX", {MessageId::X01, {}}},
-        {"X/LD=Y", {MessageId::X01, {}}},
-        {"A:=*.* /DE", {MessageId::X03, {}}},
-        {"*.* /MF", {MessageId::X03, {}}},
-        {"*.TXT /RF", {MessageId::X03, {}}},
-        {"A:=/IS", {MessageId::X03, {}}},
-        {"PRN:=*.TXT", {MessageId::X06, "PRN:"}},
-        {"COM1:=*.TXT", {MessageId::X06, "COM:"}},
-        {"Q:=*.TXT", {MessageId::X06, "Q:"}},
-        {"*:=*.TXT", {MessageId::X06, "*:"}},
+        {"/LD/SD", {MessageId::invalid_switch_combination, {}}},
+        {"/LD/FF", {MessageId::invalid_switch_combination, {}}},
+        {"B:=*.*/MF/LD", {MessageId::invalid_switch_combination, {}}},
+        {"*.*/DD/CO", {MessageId::invalid_switch_combination, {}}},
+        {"B:=*.* /PL", {MessageId::invalid_switch_combination, {}}},
+        {"/LD/XX", {MessageId::invalid_switch, {}}},
+        {"/L", {MessageId::invalid_switch, {}}},
+        {"*.*/CO/", {MessageId::invalid_switch, {}}},
+        {"*.*/LDX", {MessageId::invalid_switch, {}}},
+        {"*.*/COX", {MessageId::invalid_switch, {}}},
+        {"X/LD=Y", {MessageId::invalid_switch, {}}},
+        {"A:=*.* /DE", {MessageId::invalid_command_syntax, {}}},
+        {"*.* /MF", {MessageId::invalid_command_syntax, {}}},
+        {"*.TXT /RF", {MessageId::invalid_command_syntax, {}}},
+        {"A:=/IS", {MessageId::invalid_command_syntax, {}}},
+        {"PRN:=*.TXT", {MessageId::invalid_device, "PRN:"}},
+        {"COM1:=*.TXT", {MessageId::invalid_device, "COM:"}},
+        {"Q:=*.TXT", {MessageId::invalid_device, "Q:"}},
+        {"*:=*.TXT", {MessageId::invalid_device, "*:"}},
     };
     for (const auto& c : cases) {
         const ParseOutcome outcome = parse(c.text);
@@ -147,7 +147,7 @@ TEST(Parser, DatesOfAfterAndBefore) {
                                         "*.*/AF8701AB", "*.*/BE87010112301"}) {
         const ParseOutcome outcome = parse(text);
         ASSERT_TRUE(std::holds_alternative<Message>(outcome)) << text;
-        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::X24) << text;
+        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::invalid_date_or_time) << text;
     }
 }
 
@@ -160,7 +160,7 @@ TEST(Parser, AttributeLetters) {
          {"*.* /BCAH", "*.* /BC", "*.* /BCX", "*.* /BCN", "*.* /ACD", "*.* /AC", "*.* /ACN"}) {
         const ParseOutcome outcome = parse(text);
         ASSERT_TRUE(std::holds_alternative<Message>(outcome)) << text;
-        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::X05) << text;
+        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::invalid_attribute) << text;
     }
     ParseContext network = test_context();
     network.network_attribute = true;
@@ -183,7 +183,7 @@ TEST(Parser, PageLength) {
          {"*.* /PL0", "*.* /PL65536", "*.* /PLX", "*.* /PL-5", "*.* /PL99999999999999999999"}) {
         const ParseOutcome outcome = parse(text);
         ASSERT_TRUE(std::holds_alternative<Message>(outcome)) << text;
-        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::X19) << text;
+        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::invalid_page_length) << text;
     }
 }
 
@@ -196,7 +196,7 @@ TEST(Parser, OptionLetterA) {
     for (const std::string_view text : {"*.* /LD /UTB", "B:=*.* /CCX", "*.*/UTAA"}) {
         const ParseOutcome outcome = parse(text);
         ASSERT_TRUE(std::holds_alternative<Message>(outcome)) << text;
-        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::X01) << text;
+        EXPECT_EQ(std::get<Message>(outcome).id, MessageId::invalid_switch) << text;
     }
 }
 
@@ -291,7 +291,7 @@ TEST(Parser, FileOfCommandFileAndSaveMayFollowTheCommand) {
         EXPECT_EQ(parsed(c.text).input_operand, c.operand) << c.text;
     ParseOutcome both = parse("A/XCB");
     ASSERT_TRUE(std::holds_alternative<Message>(both));
-    EXPECT_EQ(std::get<Message>(both).id, MessageId::X03);
+    EXPECT_EQ(std::get<Message>(both).id, MessageId::invalid_command_syntax);
 }
 
 }  // namespace

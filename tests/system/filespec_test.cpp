@@ -199,7 +199,8 @@ TEST(Filespec, DerivedOutputNames) {
         if (result.ok()) {
             EXPECT_EQ(result.value(), c.candidate) << c.pattern;
         } else {
-            EXPECT_EQ(result.message(), (Message{MessageId::X04, std::string(c.candidate)}));
+            EXPECT_EQ(result.message(),
+                      (Message{MessageId::invalid_filespec, std::string(c.candidate)}));
         }
     }
     EXPECT_EQ(

@@ -162,7 +162,7 @@ TEST(Evaluator, AnyBytesGiveAResultOrMessage) {
         const auto result = evaluate_command(text);
         if (!result.ok()) {
             const MessageId id = result.message().id;
-            EXPECT_TRUE(id == MessageId::X17 || id == MessageId::X18) << text;
+            EXPECT_TRUE(id == MessageId::invalid_number || id == MessageId::invalid_base) << text;
         } else {
             EXPECT_FALSE(result.value().empty()) << text;
         }

@@ -1,13 +1,13 @@
 // The line reader of the viewer and the printer: line ends, the 160-character
 // cut, NUL, Ctrl-Z, skipping, going back, and whole-file reading of small files
 // against block reading of large ones.
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "command/page_table.h"
+#include "command/viewer/page_table.h"
 #include "tests/command/host_file.h"
 #include "tests/support/run_tuvo.h"
 

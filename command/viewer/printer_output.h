@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 #include "platform/printer.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

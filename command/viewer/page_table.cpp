@@ -1,6 +1,6 @@
 // The page table: recording page positions in order, halving the entries when
 // the fixed capacity is reached, and finding the nearest recorded page.
-#include "command/page_table.h"
+#include "command/viewer/page_table.h"
 
 #include <algorithm>
 

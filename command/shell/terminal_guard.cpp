@@ -1,6 +1,6 @@
 // The guard is a byte-at-a-time copy of the states of libvterm's parser, so that
 // it knows, for every byte, what libvterm would take it for.
-#include "command/terminal_guard.h"
+#include "command/shell/terminal_guard.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,13 +4,13 @@
 // big chunks and never waits for the display. Every descriptor is non-blocking
 // and every buffer bounded; the run ends when the child has ended and its output
 // is drained.
-#include "command/shell_out.h"
+#include "command/shell/shell_out.h"
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
-#include "command/child_terminal.h"
+#include "command/shell/child_terminal.h"
 #include "platform/pty.h"
 
 namespace tuvo {

@@ -1,7 +1,7 @@
 // The child's terminal: the plain-text path must leave exactly what libvterm
 // leaves (cells, attributes, transcript, cursor, bells), also when libvterm takes
 // over in the middle of a stream with a wrap pending; keys need no child.
-#include "command/child_terminal.h"
+#include "command/shell/child_terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The file viewer: the reading loop with its page table, continuous and page
 // modes, the status line and its keys, the text search, the line-number jump,
 // the sideways view and the key summary of F10.
-#include "command/viewer.h"
+#include "command/viewer/viewer.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "command/page_table.h"
+#include "command/viewer/page_table.h"
 #include "files/text_scan.h"
 #include "screen/field_entry.h"
 

@@ -2,7 +2,7 @@
 // taken when the view or print starts, and reads at byte offsets.
 #pragma once
 
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 #include "platform/dos_file.h"
 
 namespace tuvo {

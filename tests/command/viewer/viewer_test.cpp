@@ -2,7 +2,7 @@
 // command form, the status line and the end of the file, page mode, the
 // sideways view, tabs, the line-number jump, the search, the speed keys, the
 // page table on a file larger than the buffer, the key summary and the pop-up.
-#include "command/viewer.h"
+#include "command/viewer/viewer.h"
 
 #include <gtest/gtest.h>
 

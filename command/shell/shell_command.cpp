@@ -2,16 +2,15 @@
 // notation are carried out by TUVO itself, as they were the DOS interpreter's
 // own commands; every other command runs through the interpreter, resident
 // inside TUVO's screen or, in overlay mode, through tuvo.ov1.
-#include "command/dos_command.h"
+#include "command/shell/shell_command.h"
 
 #include <cctype>
 #include <optional>
 
-#include "command/commands.h"
 #include "command/main_loop.h"
 #include "command/messages.h"
-#include "command/shell_out.h"
-#include "command/timing_line.h"
+#include "command/shell/shell_out.h"
+#include "command/shell/timing_line.h"
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
@@ -73,15 +72,15 @@ void change_directory_as_dos(ProgramState& state, const std::string& argument) {
         path.erase(0, 2);
     }
     if (!drives.exists(letter)) {
-        show_line(state, kInvalidDrive);
+        show_line(state.screen, kInvalidDrive);
         return;
     }
     if (path.empty()) {
-        show_line(state, std::string(1, letter) + ":" + drives.current_directory(letter));
+        show_line(state.screen, std::string(1, letter) + ":" + drives.current_directory(letter));
         return;
     }
     if (drives.change_directory(letter, path) != platform::DosStatus::ok) {
-        show_line(state, kInvalidDirectory);
+        show_line(state.screen, kInvalidDirectory);
     }
 }
 
@@ -101,10 +100,10 @@ bool run_interpreter(ProgramState& state, std::string_view command) {
     // The Ctrl-Break state the command left in force becomes the user's.
     if (outcome.break_checking) state.backend->set_break_checking(*outcome.break_checking);
     if (!outcome.started) {
-        show_line(state, message_line(Message{MessageId::X32, {}}));
+        show_line(state.screen, message_line(Message{MessageId::shell_not_found, {}}));
         return false;
     }
-    if (state.settings.timing) show_line(state, timing_line(start, stop));
+    if (state.settings.timing) show_line(state.screen, timing_line(start, stop));
     // A last directory outside every drive leaves the current directory as it was.
     if (outcome.final_directory) (void)state.drives.adopt_host_directory(*outcome.final_directory);
     return true;
@@ -121,7 +120,7 @@ void chain_to_overlay(ProgramState& state) {
         platform::chain_to(overlay, bytes);
         state.backend->resume(state.screen);
     }
-    show_line(state, message_line(Message{MessageId::X41, {}}));
+    show_line(state.screen, message_line(Message{MessageId::overlay_not_found, {}}));
     show_continue_prompt(state);
 }
 
@@ -154,7 +153,7 @@ void after_dos_command(ProgramState& state) {
 void run_dos_command(ProgramState& state, std::string_view piece) {
     if (auto drive = drive_change(piece)) {
         if (state.drives.select_drive(*drive) != platform::DosStatus::ok) {
-            show_line(state, kInvalidDrive);
+            show_line(state.screen, kInvalidDrive);
         }
     } else if (auto target = dos_change_directory(piece)) {
         change_directory_as_dos(state, *target);

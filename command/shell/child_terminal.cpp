@@ -11,7 +11,7 @@
 // leaves the alternate screen) gets the original cell, character and attribute
 // exactly as they were. (A child that writes those private-use characters itself
 // shows the screen's own cells there.)
-#include "command/child_terminal.h"
+#include "command/shell/child_terminal.h"
 
 #include <vterm.h>
 
@@ -19,7 +19,7 @@
 #include <array>
 #include <vector>
 
-#include "command/terminal_guard.h"
+#include "command/shell/terminal_guard.h"
 #include "screen/cell.h"
 #include "screen/cp437.h"
 

@@ -1,6 +1,6 @@
 // The elapsed time is worked out field by field, as the clock texts give it:
 // seconds and hundredths with a borrow from the minutes, hours across midnight.
-#include "command/timing_line.h"
+#include "command/shell/timing_line.h"
 
 #include <cstdio>
 

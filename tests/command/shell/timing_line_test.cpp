@@ -1,5 +1,5 @@
 // The timing line: field-by-field elapsed time, borrows and midnight.
-#include "command/timing_line.h"
+#include "command/shell/timing_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // scrolling into the transcript, the screen kept exactly where the child did not
 // write, colours, keys from the script and from the user, start failures, and
 // children that write junk or megabytes.
-#include "command/shell_out.h"
+#include "command/shell/shell_out.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The guard in front of libvterm: what it drops, rewrites and carries out, and
 // that the result does not depend on how the output was cut into pieces.
-#include "command/terminal_guard.h"
+#include "command/shell/terminal_guard.h"
 
 #include <gtest/gtest.h>
 

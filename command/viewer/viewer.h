@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

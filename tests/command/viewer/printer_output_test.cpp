@@ -1,7 +1,7 @@
 // Printing to a printer file: pages with and without a heading, the heading
 // line with its page number, the margin, form feeds, the starting line and its
 // answer 0 across the files of one command, and a start beyond the end.
-#include "command/printer_output.h"
+#include "command/viewer/printer_output.h"
 
 #include <gtest/gtest.h>
 

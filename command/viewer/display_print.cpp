@@ -1,12 +1,12 @@
 // Display and Print over the per-file loop: opening each file, its report
 // line, the viewer or the printer, and the printer's destination, opened once
 // per command and closed at its end.
-#include "command/display_print.h"
+#include "command/viewer/display_print.h"
 
 #include <memory>
 
 #include "command/copy_engine.h"
-#include "command/open_file_source.h"
+#include "command/viewer/open_file_source.h"
 #include "platform/environment.h"
 #include "system/file_entry.h"
 

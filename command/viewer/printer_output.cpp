@@ -1,7 +1,7 @@
 // Printing: the questions before a paginated file, the heading line, the page
 // breaks, the margin, the keyboard checks between lines, and the printed text
 // gathered into blocks before it is sent.
-#include "command/printer_output.h"
+#include "command/viewer/printer_output.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 // The line reader of the viewer and the printer: block reads through one
 // buffer, line ends found with memchr, the 160-character cut, NUL as blank,
 // Ctrl-Z as the end of the file.
-#include "command/text_reader.h"
+#include "command/viewer/text_reader.h"
 
 #include <algorithm>
 #include <cstring>

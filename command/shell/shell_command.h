@@ -8,6 +8,10 @@
 
 namespace tuvo {
 
+// Runs one shell command piece of an input line: a drive change or CD is done
+// by TUVO, anything else by the interpreter inside TUVO's screen.
+void run_dos_command(ProgramState& state, std::string_view piece);
+
 // Runs the interpreter on one command inside TUVO's screen, with the timing
 // line and X32; takes over the shell's last working directory.
 void run_resident_command(ProgramState& state, std::string_view command);
