@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> buffer(61440);
     tuvo::ViewerIo io{screen, keyboard, timer, buffer};
     tuvo::ViewRequest request(file);
-    request.form = tuvo::ViewerForm::FileList;
+    request.form = tuvo::ViewerForm::file_list;
     request.name = argv[1];
     tuvo::ViewerState state;
 

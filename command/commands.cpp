@@ -36,7 +36,7 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
         [&](const auto& result) {
             using T = std::decay_t<decltype(result)>;
             if constexpr (std::is_same_v<T, EndProgram>) {
-                return CommandOutcome::EndProgram;
+                return CommandOutcome::end_program;
             } else if constexpr (std::is_same_v<T, OpenMenus>) {
                 show_line(state.screen, kMenusNotAvailable);
             } else if constexpr (std::is_same_v<T, EvaluateExpression>) {
@@ -47,7 +47,7 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
             } else {
                 execute_command(state, result);
             }
-            return CommandOutcome::Done;
+            return CommandOutcome::done;
         },
         outcome);
 }

@@ -8,7 +8,7 @@
 
 namespace tuvo {
 
-enum class CommandOutcome { Done, EndProgram };
+enum class CommandOutcome { done, end_program };
 
 // Parses and runs one TUVO command; its errors are shown as messages.
 CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece);

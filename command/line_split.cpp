@@ -50,13 +50,13 @@ PieceKind classify_piece(std::string_view piece) {
         }
         return piece.size() == 3 || piece[3] == ' ';
     };
-    if (piece.empty()) return PieceKind::TuvoCommand;
-    if (ends_first_word(piece.front())) return PieceKind::TuvoCommand;
+    if (piece.empty()) return PieceKind::tuvo_command;
+    if (ends_first_word(piece.front())) return PieceKind::tuvo_command;
     std::size_t end = 0;
     while (end < piece.size() && !ends_first_word(piece[end]))
         ++end;
-    if (end < piece.size() && piece[end] != ' ') return PieceKind::TuvoCommand;
-    return is_cls() ? PieceKind::ClearScreen : PieceKind::DosCommand;
+    if (end < piece.size() && piece[end] != ' ') return PieceKind::tuvo_command;
+    return is_cls() ? PieceKind::clear_screen : PieceKind::dos_command;
 }
 
 }  // namespace tuvo

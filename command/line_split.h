@@ -13,7 +13,7 @@ namespace tuvo {
 // single quotes does not split.
 std::string take_piece(std::string_view line, std::size_t& scan, char separator);
 
-enum class PieceKind { TuvoCommand, DosCommand, ClearScreen };
+enum class PieceKind { tuvo_command, dos_command, clear_screen };
 
 // Whether a piece is a TUVO command, a shell command, or CLS.
 PieceKind classify_piece(std::string_view piece);

@@ -39,21 +39,21 @@ class MainLoop {
     explicit MainLoop(ProgramState& state) : state_(state), loop_(state.loop) {}
 
     void run() {
-        while (loop_.resume != LoopStep::End) {
+        while (loop_.resume != LoopStep::end) {
             switch (loop_.resume) {
-                case LoopStep::NextPiece:
+                case LoopStep::next_piece:
                     next_piece();
                     break;
-                case LoopStep::ReadNextLine:
+                case LoopStep::read_next_line:
                     read_next_line();
                     break;
-                case LoopStep::RunInputLine:
+                case LoopStep::run_input_line:
                     run_input_line();
                     break;
-                case LoopStep::SplitInputLine:
+                case LoopStep::split_input_line:
                     split_input_line();
                     break;
-                case LoopStep::End:
+                case LoopStep::end:
                     break;
             }
         }
@@ -63,15 +63,15 @@ class MainLoop {
     // Step 1: more pieces in the line, or the line is done.
     void next_piece() {
         if (loop_.scan < loop_.input_line.size()) {
-            loop_.resume = LoopStep::SplitInputLine;
+            loop_.resume = LoopStep::split_input_line;
             return;
         }
         make_saved_drive_current(state_);
         if (!state_.command_file && loop_.one_shot) {
-            loop_.resume = LoopStep::End;
+            loop_.resume = LoopStep::end;
             return;
         }
-        loop_.resume = LoopStep::ReadNextLine;
+        loop_.resume = LoopStep::read_next_line;
     }
 
     // Step 3 and 4: the next line from the command file, else from the keyboard.
@@ -81,12 +81,12 @@ class MainLoop {
             if (state_.command_file->next_line(line)) {
                 loop_.input_line = std::string(trim_right(line));
                 line_from_file_ = true;
-                loop_.resume = LoopStep::RunInputLine;
+                loop_.resume = LoopStep::run_input_line;
                 return;
             }
             state_.command_file.reset();
             if (loop_.one_shot) {
-                loop_.resume = LoopStep::End;
+                loop_.resume = LoopStep::end;
                 return;
             }
         }
@@ -97,24 +97,24 @@ class MainLoop {
     // Step 5: definition lines, blank lines and the history.
     void run_input_line() {
         if (run_definition_line(state_, loop_.input_line)) {
-            loop_.resume = LoopStep::ReadNextLine;
+            loop_.resume = LoopStep::read_next_line;
             return;
         }
         if (trim_right(loop_.input_line).empty()) {
-            loop_.resume = LoopStep::ReadNextLine;
+            loop_.resume = LoopStep::read_next_line;
             return;
         }
         if (!state_.command_file && !line_from_file_) {
             state_.history.record(loop_.input_line, loop_.history_mark);
         }
-        loop_.history_mark = HistoryMark::Record;
+        loop_.history_mark = HistoryMark::record;
         loop_.scan = 0;
-        loop_.resume = LoopStep::SplitInputLine;
+        loop_.resume = LoopStep::split_input_line;
     }
 
     // Steps 6 to 11: one piece of the line.
     void split_input_line() {
-        loop_.resume = LoopStep::NextPiece;
+        loop_.resume = LoopStep::next_piece;
         std::string piece =
             take_piece(loop_.input_line, loop_.scan, state_.settings.command_separator);
         loop_.current_command = piece;
@@ -131,16 +131,16 @@ class MainLoop {
             return;
         }
         switch (classify_piece(piece)) {
-            case PieceKind::ClearScreen:
+            case PieceKind::clear_screen:
                 state_.screen.full_window();
                 state_.screen.clear_window();
                 return;
-            case PieceKind::DosCommand:
+            case PieceKind::dos_command:
                 run_dos_command(state_, piece);
                 return;
-            case PieceKind::TuvoCommand:
-                if (run_tuvo_command(state_, piece) == CommandOutcome::EndProgram) {
-                    loop_.resume = LoopStep::End;
+            case PieceKind::tuvo_command:
+                if (run_tuvo_command(state_, piece) == CommandOutcome::end_program) {
+                    loop_.resume = LoopStep::end;
                 }
                 return;
         }
@@ -169,7 +169,7 @@ class MainLoop {
                     state_.command_file.reset();
                     loop_.input_line.clear();
                     loop_.scan = 0;
-                    if (loop_.one_shot) loop_.resume = LoopStep::End;
+                    if (loop_.one_shot) loop_.resume = LoopStep::end;
                 }
                 return false;
             }
@@ -193,18 +193,18 @@ class MainLoop {
         loop_.scan = 0;
         char digit = piece.size() > 6 ? piece[6] : ' ';
         if (!std::isdigit(static_cast<unsigned char>(digit))) {
-            loop_.resume = LoopStep::ReadNextLine;
+            loop_.resume = LoopStep::read_next_line;
             return;
         }
         std::size_t slot = digit == '0' ? 9 : static_cast<std::size_t>(digit - '1');
         loop_.input_line = state_.settings.function_keys[slot];
         if (!state_.command_file) {
             echo_command_line(state_, loop_.input_line);
-            loop_.history_mark = HistoryMark::Record;
+            loop_.history_mark = HistoryMark::record;
         } else {
-            loop_.history_mark = HistoryMark::DoNotRecord;
+            loop_.history_mark = HistoryMark::do_not_record;
         }
-        loop_.resume = LoopStep::RunInputLine;
+        loop_.resume = LoopStep::run_input_line;
     }
 
     void erase_current_line() {

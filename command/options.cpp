@@ -8,7 +8,7 @@
 namespace tuvo {
 namespace {
 
-enum class OptionKind { Flag, Value };
+enum class OptionKind { flag, value };
 
 struct OptionSpec {
     std::string_view name;
@@ -17,27 +17,27 @@ struct OptionSpec {
 };
 
 const std::array<OptionSpec, 11> kOptions = {{
-    {"--headless", OptionKind::Flag,
+    {"--headless", OptionKind::flag,
      [](ProgramOptions& o, const std::string&) { o.headless = true; }},
-    {"--keys", OptionKind::Value, [](ProgramOptions& o, const std::string& v) { o.keys = v; }},
-    {"--keys-file", OptionKind::Value,
+    {"--keys", OptionKind::value, [](ProgramOptions& o, const std::string& v) { o.keys = v; }},
+    {"--keys-file", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.keys_file = v; }},
-    {"--dump", OptionKind::Value, [](ProgramOptions& o, const std::string& v) { o.dump = v; }},
-    {"--dump-attrs", OptionKind::Value,
+    {"--dump", OptionKind::value, [](ProgramOptions& o, const std::string& v) { o.dump = v; }},
+    {"--dump-attrs", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.dump_attrs = v; }},
-    {"--key-log", OptionKind::Value,
+    {"--key-log", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.key_log = v; }},
-    {"--drive", OptionKind::Value,
+    {"--drive", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.drives.push_back(v); }},
-    {"--printer", OptionKind::Value,
+    {"--printer", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.printer = v; }},
-    {"--rows", OptionKind::Value,
+    {"--rows", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) {
          o.rows = v == "43" ? 43 : (v == "25" ? 25 : 0);
      }},
-    {"--carried-state-fd", OptionKind::Value,
+    {"--carried-state-fd", OptionKind::value,
      [](ProgramOptions& o, const std::string& v) { o.carried_state_fd = v; }},
-    {"--", OptionKind::Flag, nullptr},
+    {"--", OptionKind::flag, nullptr},
 }};
 
 const OptionSpec* find_option(std::string_view word) {
@@ -72,7 +72,7 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
             break;
         }
         std::string value;
-        if (spec->kind == OptionKind::Value) {
+        if (spec->kind == OptionKind::value) {
             if (i + 1 >= args.size()) {
                 error = "tuvo: option " + word + " needs a value";
                 return false;

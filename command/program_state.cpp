@@ -7,12 +7,12 @@ namespace tuvo {
 
 void CommandHistory::record(const std::string& line, HistoryMark mark) {
     switch (mark) {
-        case HistoryMark::DoNotRecord:
+        case HistoryMark::do_not_record:
             return;
-        case HistoryMark::ReplaceNewest:
+        case HistoryMark::replace_newest:
             entries[0] = line;
             return;
-        case HistoryMark::Record:
+        case HistoryMark::record:
             std::move_backward(entries.begin(), entries.end() - 1, entries.end());
             entries[0] = line;
             return;

@@ -24,10 +24,10 @@
 namespace tuvo {
 
 // What the main loop does with a line it runs, as the line reader marked it.
-enum class HistoryMark { Record, ReplaceNewest, DoNotRecord };
+enum class HistoryMark { record, replace_newest, do_not_record };
 
 // The named points at which other parts of the program resume the main loop.
-enum class LoopStep { NextPiece, ReadNextLine, RunInputLine, SplitInputLine, End };
+enum class LoopStep { next_piece, read_next_line, run_input_line, split_input_line, end };
 
 struct CommandHistory {
     static constexpr std::size_t kEntries = 10;
@@ -44,8 +44,8 @@ struct MainLoopState {
     std::size_t scan = 0;  // where the next piece of the input line starts
     std::string current_command;
     bool one_shot = false;
-    HistoryMark history_mark = HistoryMark::Record;
-    LoopStep resume = LoopStep::ReadNextLine;
+    HistoryMark history_mark = HistoryMark::record;
+    LoopStep resume = LoopStep::read_next_line;
     char saved_drive = 'C';
     std::string saved_directory = "\\";
     bool directory_prompt = false;  // $P in PROMPT

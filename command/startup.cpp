@@ -66,7 +66,7 @@ void start_fresh(ProgramState& state) {
         loop.input_line = *tail;
         loop.scan = 0;
         loop.one_shot = true;
-        loop.resume = LoopStep::SplitInputLine;
+        loop.resume = LoopStep::split_input_line;
         return;
     }
     if (tail_too_long)
@@ -75,7 +75,7 @@ void start_fresh(ProgramState& state) {
     show_line(state.screen, kBanner);
     show_line(state.screen, menu_announcement());
     open_startup_command_file(state);
-    loop.resume = LoopStep::ReadNextLine;
+    loop.resume = LoopStep::read_next_line;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ std::string ask_search_text(ProgramState& state) {
     traps.trap(ascii::kEsc);
     const FieldResult entry = field_entry(state.screen, state.keyboard, kSearchTextCapacity, traps);
     state.screen.newline();
-    return entry.end == FieldResult::End::Entered ? entry.text : std::string{};
+    return entry.end == FieldResult::End::entered ? entry.text : std::string{};
 }
 
 ActionOutcome compare_file(FileTask& task) {

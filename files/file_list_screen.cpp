@@ -175,33 +175,33 @@ KeyResult FileListStyle::invert_marks(ListBrowser& browser, std::size_t) {
     for (std::size_t i = 1; i <= list_.count(); ++i)
         list_.set_mark(i, !list_.marked(i));
     write_totals(browser);
-    return KeyResult::Repaint;
+    return KeyResult::repaint;
 }
 
 KeyResult FileListStyle::sort_by(ListBrowser& browser, std::size_t position) {
     const auto key = static_cast<SortKey>(position - kSortKeyBase);
-    if (key == list_.sort_key()) return KeyResult::Wait;
+    if (key == list_.sort_key()) return KeyResult::wait;
     list_.resort(key);
     browser.restart();
-    return KeyResult::Repaint;
+    return KeyResult::repaint;
 }
 
 KeyResult FileListStyle::reverse(ListBrowser& browser, std::size_t) {
     list_.reverse();
     browser.restart();
-    return KeyResult::Repaint;
+    return KeyResult::repaint;
 }
 
 KeyResult FileListStyle::next_marked(ListBrowser& browser, std::size_t) {
-    if (list_.marked_count() == 0) return KeyResult::Wait;
+    if (list_.marked_count() == 0) return KeyResult::wait;
     const std::size_t count = list_.count();
     for (std::size_t step = 1; step <= count; ++step) {
         const std::size_t index = (browser.current() - 1 + step) % count + 1;
         if (!list_.marked(index)) continue;
         browser.show_from(index);
-        return KeyResult::Repaint;
+        return KeyResult::repaint;
     }
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult FileListStyle::short_view(ListBrowser& browser, std::size_t) {
@@ -219,7 +219,7 @@ KeyResult FileListStyle::short_view(ListBrowser& browser, std::size_t) {
     read_raw_key(screen, state_.keyboard);
     screen.restore(3);
     screen.set_tracking(false);
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 const std::array<FileListStyle::Operation, 5> FileListStyle::kOperations = {{
@@ -231,20 +231,20 @@ const std::array<FileListStyle::Operation, 5> FileListStyle::kOperations = {{
 }};
 
 KeyResult FileListStyle::operate(ListBrowser& browser, std::size_t position) {
-    if (!context_.single_file) return KeyResult::Wait;
+    if (!context_.single_file) return KeyResult::wait;
     const int number = kKeys[position - 1].scan_code - kOperationBase;
     const EntryFields fields = list_.unpack(browser.current());
-    if (fields.kind == kKindLabel) return KeyResult::Wait;
+    if (fields.kind == kKindLabel) return KeyResult::wait;
     if (number == kChangeDirectory) {
         return fields.kind == kKindDirectory ? change_directory_to(browser, fields)
-                                             : KeyResult::Wait;
+                                             : KeyResult::wait;
     }
-    if (fields.kind == kKindDirectory) return KeyResult::Wait;
+    if (fields.kind == kKindDirectory) return KeyResult::wait;
     const auto found =
         std::find_if(kOperations.begin(), kOperations.end(),
                      [&](const Operation& operation) { return operation.number == number; });
     // Ctrl+F3, the editor, is not part of this version: it does nothing yet.
-    if (found == kOperations.end()) return KeyResult::Wait;
+    if (found == kOperations.end()) return KeyResult::wait;
     context_.warnings_off = true;
     FileTask task(
         state_, context_,
@@ -260,19 +260,19 @@ KeyResult FileListStyle::operate(ListBrowser& browser, std::size_t position) {
 
 KeyResult FileListStyle::view(ListBrowser&, FileTask& task, int) {
     const auto file = open_current_file(task);
-    if (!file) return KeyResult::Wait;
+    if (!file) return KeyResult::wait;
     Screen& screen = state_.screen;
     screen.save(3);
     screen.full_window();
     screen.clear_window();
-    view_open_file(task, *file, ViewerForm::FileList);
+    view_open_file(task, *file, ViewerForm::file_list);
     screen.restore(3);
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
     const auto file = open_current_file(task);
-    if (!file) return KeyResult::Wait;
+    if (!file) return KeyResult::wait;
     Screen& screen = state_.screen;
     screen.save(3);
     screen.draw_box(kPrintingBox);
@@ -285,8 +285,8 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
     bool printed = printer != nullptr;
     if (printed) {
         const PrintOutcome outcome = print_open_file(task, *file, *printer, answers);
-        if (outcome.end == PrintOutcome::End::PrinterFailed) session.failed(outcome.status);
-        printed = outcome.end != PrintOutcome::End::PrinterFailed && session.close();
+        if (outcome.end == PrintOutcome::End::printer_failed) session.failed(outcome.status);
+        printed = outcome.end != PrintOutcome::End::printer_failed && session.close();
     }
     if (!printed) {
         // Why nothing was printed stays in the box until a key is pressed.
@@ -300,22 +300,22 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
         read_raw_key(screen, state_.keyboard);
     }
     screen.restore(3);
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult FileListStyle::search(ListBrowser&, FileTask& task, int) {
     search_file_from_list(state_, context_, task.file);
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult FileListStyle::remove_file(ListBrowser& browser, FileTask& task, int number) {
     delete_current_file(task, number == kDestroy);
-    if (!task.done) return KeyResult::Wait;
+    if (!task.done) return KeyResult::wait;
     list_.remove(browser.current());
-    if (list_.count() == 0) return KeyResult::Done;
+    if (list_.count() == 0) return KeyResult::done;
     browser.set_entry_count(list_.count());
     write_totals(browser);
-    return KeyResult::Repaint;
+    return KeyResult::repaint;
 }
 
 // Ctrl+F5: the directory becomes current and the main loop lists it into this frame.
@@ -326,20 +326,20 @@ KeyResult FileListStyle::change_directory_to(ListBrowser&, const EntryFields& fi
         target = "..";
     } else {
         const auto dos_name = platform::DosName::from_normalized(name);
-        if (!dos_name) return KeyResult::Wait;
+        if (!dos_name) return KeyResult::wait;
         target = dos_name->plain();
     }
     const char drive = context_.input_drive;
-    if (!change_directory(state_, drive, target)) return KeyResult::Wait;
+    if (!change_directory(state_, drive, target)) return KeyResult::wait;
     // The new directory stays current when the command puts its directories back.
     context_.input_directory_saved = current_directory(state_, drive);
     context_.quit = true;
     state_.loop.input_line = std::string(1, drive) + ":/LD";
     state_.loop.scan = 0;
-    state_.loop.resume = LoopStep::SplitInputLine;
+    state_.loop.resume = LoopStep::split_input_line;
     state_.keep_file_list_frame = true;
     left_by = ListScreenOutcome::relisted;
-    return KeyResult::Leave;
+    return KeyResult::leave;
 }
 
 }  // namespace
@@ -377,11 +377,11 @@ ListScreenOutcome show_file_list_screen(ProgramState& state, ExecutionContext& c
     layout.entry_count = list.count();
     ListBrowser browser(screen, state.keyboard, style, layout);
     switch (browser.browse()) {
-        case BrowseResult::Done:
+        case BrowseResult::done:
             return ListScreenOutcome::done;
-        case BrowseResult::Cancelled:
+        case BrowseResult::cancelled:
             return ListScreenOutcome::cancelled;
-        case BrowseResult::Left:
+        case BrowseResult::left:
             return style.left_by;
     }
     return ListScreenOutcome::done;

@@ -173,10 +173,10 @@ void show_function_key_window(ProgramState& state) {
     state.loop.function_key_window_shown = true;
 }
 
-enum class Mode { Prompt, Edit };
+enum class Mode { prompt, edit };
 
 // What the key loop does after a key.
-enum class Next { Continue, RestartEmpty, Restart, Finish };
+enum class Next { keep_going, restart_empty, restart, finish };
 
 class LineReader;
 using Handler = Next (LineReader::*)();
@@ -203,23 +203,23 @@ class LineReader {
           prompt_line_shown_(prompt_line_shown) {}
 
     ReadOutcome read() {
-        if (mode_ == Mode::Prompt) start_empty();
+        if (mode_ == Mode::prompt) start_empty();
         begin_line();
         for (;;) {
             update_clock(state_);
             std::optional<Key> key = state_.keyboard.wait_for(kIdlePollMs);
             if (!key) continue;
             switch (handle(*key)) {
-                case Next::Continue:
+                case Next::keep_going:
                     break;
-                case Next::RestartEmpty:
+                case Next::restart_empty:
                     start_empty();
                     begin_line();
                     break;
-                case Next::Restart:
+                case Next::restart:
                     begin_line();
                     break;
-                case Next::Finish:
+                case Next::finish:
                     return outcome_;
             }
         }
@@ -248,26 +248,26 @@ class LineReader {
     Next recall();
     Next menus();
     Next end_program();
-    Next nothing() { return Next::Continue; }
+    Next nothing() { return Next::keep_going; }
 
   private:
     // Step 1 of a prompt read: an empty line that will be recorded.
     void start_empty() {
-        state_.loop.history_mark = HistoryMark::Record;
+        state_.loop.history_mark = HistoryMark::record;
         line_.assign(kWidth, ' ');
     }
 
     // Steps 2 to 5: the prompt and the line shown, the cursor at position 1.
     void begin_line() {
-        outcome_ = ReadOutcome::Nothing;
+        outcome_ = ReadOutcome::nothing;
         prompt_ = current_prompt_text(state_);
         set_insert(false);
         cursor_ = 1;
         end_state_ = false;
-        locked_ = mode_ == Mode::Prompt && state_.settings.lock;
+        locked_ = mode_ == Mode::prompt && state_.settings.lock;
         if (locked_) return;
         const bool two_line = state_.loop.two_line_prompt;
-        if (two_line && mode_ == Mode::Prompt && !prompt_line_shown_) show_prompt_line();
+        if (two_line && mode_ == Mode::prompt && !prompt_line_shown_) show_prompt_line();
         state_.loop.prompt_line_pending = false;
         screen_.carriage_return();
         if (!two_line) screen_.write(prompt_);
@@ -343,7 +343,7 @@ class LineReader {
         TopRowDrawing drawing(screen_);
         const Settings& settings = state_.settings;
         if (on) {
-            if (mode_ == Mode::Prompt && row_ != 1) {
+            if (mode_ == Mode::prompt && row_ != 1) {
                 screen_.move_to(1, 1);
                 screen_.clear_to_eol();
                 state_.loop.last_shown_time.clear();
@@ -378,7 +378,7 @@ class LineReader {
     std::string prompt_;
     int base_col_ = 1;  // the screen column of position 1
     int row_ = 1;
-    ReadOutcome outcome_ = ReadOutcome::Nothing;
+    ReadOutcome outcome_ = ReadOutcome::nothing;
 };
 
 std::span<const KeyAction> LineReader::editing_keys() {
@@ -444,12 +444,12 @@ bool is_function_key(Key key) {
 }
 
 Next LineReader::handle(Key key) {
-    const bool prompt = mode_ == Mode::Prompt;
+    const bool prompt = mode_ == Mode::prompt;
     if (prompt && key.is(ascii::kCtrlBackspace)) {
         state_.settings.lock = false;
-        return Next::RestartEmpty;
+        return Next::restart_empty;
     }
-    if (locked_) return is_function_key(key) ? function_key(key) : Next::Continue;
+    if (locked_) return is_function_key(key) ? function_key(key) : Next::keep_going;
     if (prompt && cursor_ == 1 && !end_state_ && is_function_key(key)) return function_key(key);
     if (prompt && at_empty_start()) {
         for (const DirectoryKey& directory_key : directory_keys()) {
@@ -459,12 +459,12 @@ Next LineReader::handle(Key key) {
     }
     if (Handler handler = find_handler(ending_keys(), key)) return (this->*handler)();
     if (Handler handler = find_handler(editing_keys(), key)) return (this->*handler)();
-    if (key.extended || key.code < 32 || key.code == ascii::kCtrlBackspace) return Next::Continue;
+    if (key.extended || key.code < 32 || key.code == ascii::kCtrlBackspace) return Next::keep_going;
     return type(key.code);
 }
 
 Next LineReader::type(std::uint8_t character) {
-    if (end_state_) return Next::Continue;
+    if (end_state_) return Next::keep_going;
     if (insert_) {
         // The rest of the line moves one to the right; its last character is lost.
         line_.insert(cursor_ - 1, 1, static_cast<char>(character));
@@ -476,7 +476,7 @@ Next LineReader::type(std::uint8_t character) {
         screen_.write_raw(std::string(1, static_cast<char>(character)));
     }
     advance();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::function_key(Key key) {
@@ -490,7 +490,7 @@ Next LineReader::function_key(Key key) {
             place_cursor();
             screen_.clear_to_eol();
         }
-        return Next::Continue;
+        return Next::keep_going;
     }
     return run_at_once(command);
 }
@@ -501,8 +501,8 @@ Next LineReader::run_at_once(std::string_view command) {
     erase_clock(state_);
     show_line_run_at_once(state_, command, prompt_line_shown_ && !locked_);
     out_ = std::string(command);
-    outcome_ = ReadOutcome::RunDirectly;
-    return Next::Finish;
+    outcome_ = ReadOutcome::run_directly;
+    return Next::finish;
 }
 
 Next LineReader::finish(ReadOutcome outcome) {
@@ -511,7 +511,7 @@ Next LineReader::finish(ReadOutcome outcome) {
     erase_date(state_);
     erase_clock(state_);
     outcome_ = outcome;
-    return Next::Finish;
+    return Next::finish;
 }
 
 Next LineReader::left() {
@@ -521,22 +521,22 @@ Next LineReader::left() {
         --cursor_;
     }
     place_cursor();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::right() {
-    if (end_state_) return Next::Continue;
+    if (end_state_) return Next::keep_going;
     place_cursor();
     screen_.write_raw(std::string(1, line_[cursor_ - 1]));
     advance();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::home() {
     cursor_ = 1;
     end_state_ = false;
     redraw_from(1);
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::end() {
@@ -545,30 +545,30 @@ Next LineReader::end() {
     end_state_ = after > kWidth;
     cursor_ = std::min(after, kWidth);
     place_cursor();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::backspace() {
     if (!end_state_) {
-        if (cursor_ == 1) return Next::Continue;
+        if (cursor_ == 1) return Next::keep_going;
         --cursor_;
     }
     end_state_ = false;
     delete_at_cursor();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::del() {
     if (!end_state_) delete_at_cursor();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::erase_to_end() {
-    if (end_state_) return Next::Continue;
+    if (end_state_) return Next::keep_going;
     std::fill(line_.begin() + static_cast<std::ptrdiff_t>(cursor_ - 1), line_.end(), ' ');
     place_cursor();
     screen_.clear_to_eol();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::erase_from_start() {
@@ -576,7 +576,7 @@ Next LineReader::erase_from_start() {
     cursor_ = 1;
     end_state_ = false;
     redraw_from(1);
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::erase_line() {
@@ -585,32 +585,32 @@ Next LineReader::erase_line() {
     end_state_ = false;
     place_cursor();
     screen_.clear_to_eol();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::toggle_insert() {
     set_insert(!insert_);
     place_cursor();
-    return Next::Continue;
+    return Next::keep_going;
 }
 
 Next LineReader::enter() {
-    if (mode_ == Mode::Prompt && !state_.loop.function_key_window_shown) screen_.newline();
-    return finish(ReadOutcome::Run);
+    if (mode_ == Mode::prompt && !state_.loop.function_key_window_shown) screen_.newline();
+    return finish(ReadOutcome::run);
 }
 
 Next LineReader::escape() {
-    if (mode_ == Mode::Prompt && !at_empty_start()) return Next::Continue;
-    return finish(ReadOutcome::StoredCommands);
+    if (mode_ == Mode::prompt && !at_empty_start()) return Next::keep_going;
+    return finish(ReadOutcome::stored_commands);
 }
 
 Next LineReader::abandon() {
-    return finish(ReadOutcome::Nothing);
+    return finish(ReadOutcome::nothing);
 }
 
 Next LineReader::tab() {
-    if (mode_ == Mode::Prompt) return Next::Continue;
-    return finish(ReadOutcome::Menus);
+    if (mode_ == Mode::prompt) return Next::keep_going;
+    return finish(ReadOutcome::menus);
 }
 
 Next LineReader::no_more_directories() {
@@ -619,22 +619,22 @@ Next LineReader::no_more_directories() {
     screen_.clear_to_eol();
     screen_.newline();
     prompt_line_shown_ = false;
-    return Next::Restart;
+    return Next::restart;
 }
 
 Next LineReader::recall() {
     line_ = padded(state_.history.entries[0], kWidth);
-    state_.loop.history_mark = HistoryMark::ReplaceNewest;
+    state_.loop.history_mark = HistoryMark::replace_newest;
     redraw_from(1);
     return end();
 }
 
 Next LineReader::menus() {
-    return finish(ReadOutcome::Menus);
+    return finish(ReadOutcome::menus);
 }
 
 Next LineReader::end_program() {
-    return finish(ReadOutcome::EndProgram);
+    return finish(ReadOutcome::end_program);
 }
 
 }  // namespace
@@ -647,48 +647,48 @@ LoopStep read_keyboard_line(ProgramState& state) {
             prompt_line_shown = false;
         }
         std::string line;
-        LineReader reader(state, Mode::Prompt, line, prompt_line_shown);
+        LineReader reader(state, Mode::prompt, line, prompt_line_shown);
         const ReadOutcome outcome = reader.read();
         prompt_line_shown = reader.prompt_line_shown();
         switch (outcome) {
-            case ReadOutcome::Nothing:
+            case ReadOutcome::nothing:
                 continue;
-            case ReadOutcome::Run:
+            case ReadOutcome::run:
                 if (state.loop.function_key_window_shown) {
                     remove_function_key_window(state);
                     state.screen.move_to(1, state.screen.window_height());
                     echo_command_line(state, line);
                 }
                 state.loop.input_line = line;
-                return LoopStep::RunInputLine;
-            case ReadOutcome::RunDirectly:
+                return LoopStep::run_input_line;
+            case ReadOutcome::run_directly:
                 state.loop.input_line = line;
-                state.loop.history_mark = HistoryMark::DoNotRecord;
-                return LoopStep::RunInputLine;
-            case ReadOutcome::StoredCommands: {
+                state.loop.history_mark = HistoryMark::do_not_record;
+                return LoopStep::run_input_line;
+            case ReadOutcome::stored_commands: {
                 // Esc there comes back to this prompt, whose prompt line is still above.
                 const LoopStep step = show_stored_commands(state);
-                if (step != LoopStep::ReadNextLine) return step;
+                if (step != LoopStep::read_next_line) return step;
                 continue;
             }
-            case ReadOutcome::Menus:
+            case ReadOutcome::menus:
                 remove_function_key_window(state);
                 return open_menus(state);
-            case ReadOutcome::EndProgram:
-                return LoopStep::End;
+            case ReadOutcome::end_program:
+                return LoopStep::end;
         }
     }
 }
 
 ReadOutcome edit_line(ProgramState& state, std::string& line) {
-    return LineReader(state, Mode::Edit, line, true).read();
+    return LineReader(state, Mode::edit, line, true).read();
 }
 
 LoopStep run_line_at_once(ProgramState& state, std::string_view line) {
     show_line_run_at_once(state, line, false);
     state.loop.input_line = std::string(line);
-    state.loop.history_mark = HistoryMark::DoNotRecord;
-    return LoopStep::RunInputLine;
+    state.loop.history_mark = HistoryMark::do_not_record;
+    return LoopStep::run_input_line;
 }
 
 void remove_function_key_window(ProgramState& state) {

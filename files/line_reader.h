@@ -14,12 +14,12 @@ namespace tuvo {
 
 // How a read of the line reader ended.
 enum class ReadOutcome {
-    Nothing,         // Ctrl+C: nothing to run (edit mode: leave the stored line unchanged)
-    StoredCommands,  // prompt mode: open the stored-commands screen; edit mode: store, do not run
-    Run,             // Enter: run the line (edit mode: store and run)
-    Menus,           // prompt mode: open the menus; edit mode: Tab, move the line to another slot
-    EndProgram,      // Alt+F10 on an empty line
-    RunDirectly,     // a function-key or directory-key command, already shown after the prompt
+    nothing,          // Ctrl+C: nothing to run (edit mode: leave the stored line unchanged)
+    stored_commands,  // prompt mode: open the stored-commands screen; edit mode: store, do not run
+    run,              // Enter: run the line (edit mode: store and run)
+    menus,            // prompt mode: open the menus; edit mode: Tab, move the line to another slot
+    end_program,      // Alt+F10 on an empty line
+    run_directly,     // a function-key or directory-key command, already shown after the prompt
 };
 
 // Reads one line at the prompt; returns the loop step to resume at, with the

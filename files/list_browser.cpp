@@ -38,11 +38,11 @@ BrowseResult ListBrowser::browse() {
     paint_page();
     for (;;) {
         const Key key = read_key();
-        KeyResult result = KeyResult::Wait;
+        KeyResult result = KeyResult::wait;
         if (key.is(ascii::kEsc)) {
-            result = KeyResult::Done;
+            result = KeyResult::done;
         } else if (key.is(ascii::kCtrlC)) {
-            result = KeyResult::Cancelled;
+            result = KeyResult::cancelled;
         } else if (key.extended) {
             const auto found = std::find(key_set_.begin(), key_set_.end(), key.code);
             if (found == key_set_.end()) continue;
@@ -51,24 +51,24 @@ BrowseResult ListBrowser::browse() {
             result = style_.on_letter(*this, key.code);
         }
         switch (result) {
-            case KeyResult::Wait:
+            case KeyResult::wait:
                 break;
-            case KeyResult::Repaint:
+            case KeyResult::repaint:
                 paint_page();
                 break;
-            case KeyResult::Done:
-                return finish(BrowseResult::Done);
-            case KeyResult::Cancelled:
+            case KeyResult::done:
+                return finish(BrowseResult::done);
+            case KeyResult::cancelled:
                 style_.on_cancel();
-                return finish(BrowseResult::Cancelled);
-            case KeyResult::Leave:
-                return finish(BrowseResult::Left);
+                return finish(BrowseResult::cancelled);
+            case KeyResult::leave:
+                return finish(BrowseResult::left);
         }
     }
 }
 
 BrowseResult ListBrowser::finish(BrowseResult result) {
-    if (result != BrowseResult::Left && restore_area_ != 0) screen_.restore(restore_area_);
+    if (result != BrowseResult::left && restore_area_ != 0) screen_.restore(restore_area_);
     screen_.set_tracking(true);
     return result;
 }
@@ -128,7 +128,7 @@ KeyResult ListBrowser::scroll_down() {
     screen_.newline();
     style_.write_line(*this, current_);
     enter_base_window();
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult ListBrowser::scroll_up() {
@@ -139,47 +139,47 @@ KeyResult ListBrowser::scroll_up() {
     screen_.insert_line();
     style_.write_line(*this, current_);
     enter_base_window();
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult ListBrowser::movement(std::uint8_t scan_code) {
     const auto height = static_cast<std::size_t>(page_height_);
     switch (scan_code) {
         case scan::kDown:
-            if (current_ >= entry_count_) return KeyResult::Wait;
+            if (current_ >= entry_count_) return KeyResult::wait;
             if (current_ + 1 >= top_ + height) return scroll_down();
             ++current_;
-            return KeyResult::Wait;
+            return KeyResult::wait;
         case scan::kUp:
-            if (current_ <= 1) return KeyResult::Wait;
+            if (current_ <= 1) return KeyResult::wait;
             if (current_ == top_) return scroll_up();
             --current_;
-            return KeyResult::Wait;
+            return KeyResult::wait;
         case scan::kPgUp:
-            if (top_ == 1) return KeyResult::Wait;
+            if (top_ == 1) return KeyResult::wait;
             top_ = top_ > height ? top_ - height : 1;
             current_ = top_;
-            return KeyResult::Repaint;
+            return KeyResult::repaint;
         case scan::kPgDn:
-            if (top_ + height > entry_count_) return KeyResult::Wait;
+            if (top_ + height > entry_count_) return KeyResult::wait;
             top_ += height;
             current_ = top_;
-            return KeyResult::Repaint;
+            return KeyResult::repaint;
         case scan::kHome:
             restart();
-            return KeyResult::Repaint;
+            return KeyResult::repaint;
         case scan::kEnd:
             top_ = entry_count_ + 1 > height ? entry_count_ + 1 - height : 1;
             current_ = top_;
-            return KeyResult::Repaint;
+            return KeyResult::repaint;
         case scan::kLeft:
             current_ = top_;
-            return KeyResult::Wait;
+            return KeyResult::wait;
         case scan::kRight:
             current_ = std::min(top_ + height - 1, entry_count_);
-            return KeyResult::Wait;
+            return KeyResult::wait;
         default:
-            return KeyResult::Wait;
+            return KeyResult::wait;
     }
 }
 
@@ -189,15 +189,15 @@ KeyResult ListBrowser::letter_search(std::uint8_t character) {
         const std::size_t index = (current_ - 1 + step) % entry_count_ + 1;
         if (style_.search_character(index) == wanted) return go_to(index);
     }
-    return KeyResult::Wait;
+    return KeyResult::wait;
 }
 
 KeyResult ListBrowser::go_to(std::size_t index) {
     current_ = std::clamp<std::size_t>(index, 1, std::max<std::size_t>(entry_count_, 1));
-    if (on_page(current_)) return KeyResult::Wait;
+    if (on_page(current_)) return KeyResult::wait;
     const auto height = static_cast<std::size_t>(page_height_);
     top_ = (current_ - 1) / height * height + 1;
-    return KeyResult::Repaint;
+    return KeyResult::repaint;
 }
 
 void ListBrowser::restart() {

@@ -21,15 +21,15 @@ class ListBrowser;
 
 // What a key handler asks the browser to do next.
 enum class KeyResult {
-    Wait,       // wait for the next key (the screen is as the handler left it)
-    Repaint,    // paint the page again from the top entry, then wait
-    Done,       // end as Esc does
-    Cancelled,  // end as Ctrl+C does
-    Leave,      // end at once, the screen left as it is
+    wait,       // wait for the next key (the screen is as the handler left it)
+    repaint,    // paint the page again from the top entry, then wait
+    done,       // end as Esc does
+    cancelled,  // end as Ctrl+C does
+    leave,      // end at once, the screen left as it is
 };
 
 // How the browse ended.
-enum class BrowseResult { Done, Cancelled, Left };
+enum class BrowseResult { done, cancelled, left };
 
 class LineStyle {
   public:

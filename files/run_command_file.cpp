@@ -62,7 +62,7 @@ void run_command_file(ProgramState& state, ExecutionContext& context) {
         return;
     }
     state.command_file = std::move(file);
-    state.loop.resume = LoopStep::ReadNextLine;
+    state.loop.resume = LoopStep::read_next_line;
     context.quit = true;  // a further specification would only replace this file
 }
 

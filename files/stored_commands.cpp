@@ -92,22 +92,22 @@ class StoredCommandsScreen {
             std::string line = slot_text(*chosen);
             show_edit_help();
             switch (edit_line(state_, line)) {
-                case ReadOutcome::StoredCommands:
+                case ReadOutcome::stored_commands:
                     store(*chosen, line);
                     break;
-                case ReadOutcome::Run:
+                case ReadOutcome::run:
                     store(*chosen, line);
                     if (line.empty()) break;
                     put_back_screen();
                     return run_line_at_once(state_, line);
-                case ReadOutcome::Menus:
+                case ReadOutcome::menus:
                     if (std::optional<StoredSlot> target = ask_slot(kMoveToColumn, kMoveTo)) {
                         store(*target, line);
                     }
                     break;
-                case ReadOutcome::Nothing:
-                case ReadOutcome::EndProgram:
-                case ReadOutcome::RunDirectly:
+                case ReadOutcome::nothing:
+                case ReadOutcome::end_program:
+                case ReadOutcome::run_directly:
                     break;
             }
         }
@@ -134,7 +134,7 @@ class StoredCommandsScreen {
     }
 
     void show_list() {
-        const bool function_keys = list_ == StoredSlot::List::FunctionKeys;
+        const bool function_keys = list_ == StoredSlot::List::function_keys;
         screen_.move_to(kListTitleColumn, 1);
         screen_.write(function_keys ? kFunctionKeyTitle : kHistoryTitle);
         for (std::size_t row = 0; row < CommandHistory::kEntries; ++row) {
@@ -173,8 +173,8 @@ class StoredCommandsScreen {
             const Key key = state_.keyboard.wait();
             if (key.is(ascii::kEsc)) return std::nullopt;
             if (key.is_ext(scan::kLeft) || key.is_ext(scan::kRight)) {
-                list_ = list_ == StoredSlot::List::History ? StoredSlot::List::FunctionKeys
-                                                           : StoredSlot::List::History;
+                list_ = list_ == StoredSlot::List::history ? StoredSlot::List::function_keys
+                                                           : StoredSlot::List::history;
                 show_list();
                 screen_.move_to(col + static_cast<int>(question.size()), kQuestionRow);
                 continue;
@@ -184,7 +184,7 @@ class StoredCommandsScreen {
     }
 
     std::string slot_text(StoredSlot slot) const {
-        const std::string& text = slot.list == StoredSlot::List::FunctionKeys
+        const std::string& text = slot.list == StoredSlot::List::function_keys
                                       ? state_.settings.function_keys[slot.index]
                                       : state_.history.entries[slot.index];
         return trimmed(
@@ -192,7 +192,7 @@ class StoredCommandsScreen {
     }
 
     void store(StoredSlot slot, const std::string& line) {
-        std::string& target = slot.list == StoredSlot::List::FunctionKeys
+        std::string& target = slot.list == StoredSlot::List::function_keys
                                   ? state_.settings.function_keys[slot.index]
                                   : state_.history.entries[slot.index];
         target = trimmed(line);
@@ -206,12 +206,12 @@ class StoredCommandsScreen {
     LoopStep leave() {
         put_back_screen();
         state_.loop.prompt_line_pending = true;
-        return LoopStep::ReadNextLine;
+        return LoopStep::read_next_line;
     }
 
     ProgramState& state_;
     Screen& screen_;
-    StoredSlot::List list_ = StoredSlot::List::History;
+    StoredSlot::List list_ = StoredSlot::List::history;
 };
 
 }  // namespace
@@ -220,12 +220,12 @@ std::optional<StoredSlot> stored_slot_for_key(Key key) {
     if (key.extended) return std::nullopt;
     if (key.code >= '0' && key.code <= '9') {
         const std::size_t slot = key.code == '0' ? 9 : static_cast<std::size_t>(key.code - '1');
-        return StoredSlot{StoredSlot::List::FunctionKeys, slot};
+        return StoredSlot{StoredSlot::List::function_keys, slot};
     }
     const int upper = key.code >= 'a' && key.code <= 'z' ? key.code - ('a' - 'A') : key.code;
     if (upper >= 'A' && upper <= 'J') {
         // A is the oldest history entry (the tenth), J the newest.
-        return StoredSlot{StoredSlot::List::History, static_cast<std::size_t>('J' - upper)};
+        return StoredSlot{StoredSlot::List::history, static_cast<std::size_t>('J' - upper)};
     }
     return std::nullopt;
 }

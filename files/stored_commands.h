@@ -15,8 +15,8 @@ struct ExecutionContext;
 // One slot of the two lists: a function-key command (index 0 for F1) or a history
 // entry (index 0 for the newest).
 struct StoredSlot {
-    enum class List { FunctionKeys, History };
-    List list = List::FunctionKeys;
+    enum class List { function_keys, history };
+    List list = List::function_keys;
     std::size_t index = 0;
 };
 

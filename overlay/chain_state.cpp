@@ -112,7 +112,7 @@ void apply_carried_state(const CarriedState& cs, ProgramState& state) {
     }
     // Back from a chain the loop goes on after the command that was run.
     loop.one_shot = false;
-    loop.resume = LoopStep::NextPiece;
+    loop.resume = LoopStep::next_piece;
     // Errors while going back to the saved directory are ignored, as at every return.
     (void)state.drives.select_drive(loop.saved_drive);
     (void)state.drives.change_directory(loop.saved_drive, loop.saved_directory);

@@ -331,7 +331,7 @@ PtyProcess::PtyProcess(int pid, int master_fd, int directory_fd)
 
 PtyProcess::~PtyProcess() {
     if (!status_) {
-        kill(PtySignal::Kill);
+        kill(PtySignal::kill);
         wait_exit();
     }
     close_quietly(master_fd_);
@@ -424,8 +424,8 @@ int PtyProcess::wait_exit() {
 
 void PtyProcess::kill(PtySignal signal) {
     if (status_) return;
-    int number = signal == PtySignal::HangUp      ? SIGHUP
-                 : signal == PtySignal::Interrupt ? SIGINT
+    int number = signal == PtySignal::hang_up     ? SIGHUP
+                 : signal == PtySignal::interrupt ? SIGINT
                                                   : SIGKILL;
     // The child leads its own process group; before its setsid it is only itself.
     if (::kill(-pid_, number) < 0) ::kill(pid_, number);

@@ -41,7 +41,7 @@ struct PtyOptions {
     bool reports_directory = false;       // descriptor 3 of the child is a pipe to TUVO
 };
 
-enum class PtySignal { HangUp, Interrupt, Kill };
+enum class PtySignal { hang_up, interrupt, kill };
 
 // What one wait for the child's terminal found.
 struct PtyReadiness {

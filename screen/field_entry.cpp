@@ -68,13 +68,13 @@ FieldResult run_entry(Screen& screen, Keyboard& keyboard, std::size_t capacity,
     FieldResult result;
     auto key = first_key(keyboard, options);
     if (!key) {
-        result.end = FieldResult::End::NoKey;
+        result.end = FieldResult::End::no_key;
         return result;
     }
     TypedField field(screen, options.hidden);
     for (;; key = keyboard.wait()) {
         if (traps != nullptr && field.text().empty() && traps->traps(*key)) {
-            result.end = FieldResult::End::Trapped;
+            result.end = FieldResult::End::trapped;
             result.key = *key;
             return result;
         }
@@ -92,7 +92,7 @@ FieldResult run_entry(Screen& screen, Keyboard& keyboard, std::size_t capacity,
             if (screen.trimmed() && field.text().size() == capacity) break;
         }
     }
-    result.end = FieldResult::End::Entered;
+    result.end = FieldResult::End::entered;
     result.text = field.text();
     return result;
 }
@@ -125,15 +125,15 @@ FieldResult field_entry(Screen& screen, Keyboard& keyboard, std::size_t capacity
         FieldResult result;
         const auto key = first_key(keyboard, options);
         if (!key) {
-            result.end = FieldResult::End::NoKey;
+            result.end = FieldResult::End::no_key;
             return result;
         }
         result.key = *key;
         if (traps.traps(*key)) {
-            result.end = FieldResult::End::Trapped;
+            result.end = FieldResult::End::trapped;
             return result;
         }
-        result.end = FieldResult::End::Raw;
+        result.end = FieldResult::End::raw;
         result.text.push_back(static_cast<char>(key->extended ? kExtendedAsCharacter : key->code));
         return result;
     }

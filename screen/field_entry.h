@@ -41,7 +41,7 @@ struct FieldOptions {
     bool numeric = false;  // a text that takes only digits, "." and "-"
     bool hidden = false;   // echo blanks
     bool raw = false;      // exactly one key of any kind, no echo
-    bool poll = false;     // End::NoKey at once when no first key is waiting
+    bool poll = false;     // End::no_key at once when no first key is waiting
     // Poll mode: 0 looks for the first key without waiting (type-ahead, {~} script keys,
     // keys already typed); above 0 the first key is a waiting read that gives up after
     // idle_ms (the prompt's idle poll, which takes the next script key).
@@ -49,8 +49,8 @@ struct FieldOptions {
 };
 
 struct FieldResult {
-    enum class End { Entered, Trapped, Raw, NoKey };
-    End end = End::Entered;
+    enum class End { entered, trapped, raw, no_key };
+    End end = End::entered;
     std::string text;  // what was typed, code page 437 (no padding); raw: the one character
     Key key;           // the trapped key, or the raw key (whose text is FFh when extended)
 };

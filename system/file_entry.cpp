@@ -12,15 +12,15 @@ namespace {
 // The pieces a record is made of; the name splits into its extension and its
 // name part (with the dot) for the extension order.
 enum class Piece : std::uint8_t {
-    Kind,
-    Name,
-    Extension,
-    NamePart,
-    Date,
-    Time,
-    Attributes,
-    Size,
-    Mark
+    kind,
+    name,
+    extension,
+    name_part,
+    date,
+    time,
+    attributes,
+    size,
+    mark
 };
 
 struct LayoutPiece {
@@ -30,14 +30,14 @@ struct LayoutPiece {
 
 using Layout = std::array<LayoutPiece, 8>;
 
-constexpr LayoutPiece kKindPiece{Piece::Kind, 1};
-constexpr LayoutPiece kNamePiece{Piece::Name, 12};
-constexpr LayoutPiece kDatePiece{Piece::Date, 6};
-constexpr LayoutPiece kTimePiece{Piece::Time, 4};
-constexpr LayoutPiece kAttributePiece{Piece::Attributes, 8};
-constexpr LayoutPiece kSizePiece{Piece::Size, 8};
-constexpr LayoutPiece kMarkPiece{Piece::Mark, 1};
-constexpr LayoutPiece kNothing{Piece::Mark, 0};
+constexpr LayoutPiece kKindPiece{Piece::kind, 1};
+constexpr LayoutPiece kNamePiece{Piece::name, 12};
+constexpr LayoutPiece kDatePiece{Piece::date, 6};
+constexpr LayoutPiece kTimePiece{Piece::time, 4};
+constexpr LayoutPiece kAttributePiece{Piece::attributes, 8};
+constexpr LayoutPiece kSizePiece{Piece::size, 8};
+constexpr LayoutPiece kMarkPiece{Piece::mark, 1};
+constexpr LayoutPiece kNothing{Piece::mark, 0};
 
 // One layout per sort key, in key order (1 to 5).
 constexpr std::array<Layout, 5> kLayouts{{
@@ -47,8 +47,8 @@ constexpr std::array<Layout, 5> kLayouts{{
      kNothing},
     {kKindPiece, kSizePiece, kNamePiece, kAttributePiece, kDatePiece, kTimePiece, kMarkPiece,
      kNothing},
-    {kKindPiece, LayoutPiece{Piece::Extension, 3}, LayoutPiece{Piece::NamePart, 9}, kAttributePiece,
-     kDatePiece, kTimePiece, kSizePiece, kMarkPiece},
+    {kKindPiece, LayoutPiece{Piece::extension, 3}, LayoutPiece{Piece::name_part, 9},
+     kAttributePiece, kDatePiece, kTimePiece, kSizePiece, kMarkPiece},
     {kKindPiece, kDatePiece, kTimePiece, kNamePiece, kAttributePiece, kSizePiece, kMarkPiece,
      kNothing},
 }};
@@ -58,7 +58,7 @@ constexpr bool layouts_fill_the_record() {
         std::size_t width = 0;
         for (const LayoutPiece& piece : layout)
             width += piece.width;
-        if (width != kEntryWidth || layout[0].piece != Piece::Kind) return false;
+        if (width != kEntryWidth || layout[0].piece != Piece::kind) return false;
     }
     return true;
 }
@@ -71,22 +71,22 @@ const Layout& layout_of(SortKey key) {
 // Where a piece's characters live in the fields.
 char* piece_chars(EntryFields& fields, Piece piece) {
     switch (piece) {
-        case Piece::Kind:
+        case Piece::kind:
             return &fields.kind;
-        case Piece::Name:
-        case Piece::NamePart:
+        case Piece::name:
+        case Piece::name_part:
             return fields.name.data();
-        case Piece::Extension:
+        case Piece::extension:
             return fields.name.data() + 9;
-        case Piece::Date:
+        case Piece::date:
             return fields.date.data();
-        case Piece::Time:
+        case Piece::time:
             return fields.time.data();
-        case Piece::Attributes:
+        case Piece::attributes:
             return fields.attributes.data();
-        case Piece::Size:
+        case Piece::size:
             return fields.size.data();
-        case Piece::Mark:
+        case Piece::mark:
             return &fields.mark;
     }
     return &fields.mark;
@@ -139,7 +139,7 @@ EntryFields unpack_entry(const EntryText& text, SortKey key) {
 int name_column(SortKey key) {
     int column = 1;
     for (const LayoutPiece& piece : layout_of(key)) {
-        if (piece.piece == Piece::Name || piece.piece == Piece::NamePart) return column;
+        if (piece.piece == Piece::name || piece.piece == Piece::name_part) return column;
         column += piece.width;
     }
     return column;

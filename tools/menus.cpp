@@ -16,7 +16,7 @@ LoopStep open_menus(ProgramState& state) {
     state.screen.write(kNotAvailable);
     state.screen.clear_to_eol();
     state.screen.newline();
-    return LoopStep::ReadNextLine;
+    return LoopStep::read_next_line;
 }
 
 }  // namespace tuvo

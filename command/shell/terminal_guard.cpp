@@ -87,62 +87,62 @@ void TerminalGuard::pass(std::span<const char> input, std::string& out) {
 
 void TerminalGuard::take(char byte, std::string& out) {
     auto code = static_cast<unsigned char>(byte);
-    if (state_ != State::Ground || code < 0x20 || byte == kDel) end_utf8(out);
-    bool dropping = state_ == State::DcString || state_ == State::EscapeInDcString;
+    if (state_ != State::ground || code < 0x20 || byte == kDel) end_utf8(out);
+    bool dropping = state_ == State::dc_string || state_ == State::escape_in_dc_string;
     if (byte == 0 || byte == kDel) {
-        if (!dropping && state_ != State::ControlSequence) out += byte;
+        if (!dropping && state_ != State::control_sequence) out += byte;
         return;
     }
     if (byte == kCan || byte == kSub) {
-        state_ = State::Ground;
+        state_ = State::ground;
         out += byte;
         return;
     }
     if (byte == kEsc) {
-        state_ = state_ == State::OsString   ? State::EscapeInOsString
-                 : state_ == State::DcString ? State::EscapeInDcString
-                                             : State::Escape;
-        if (state_ != State::EscapeInDcString) out += byte;
+        state_ = state_ == State::os_string   ? State::escape_in_os_string
+                 : state_ == State::dc_string ? State::escape_in_dc_string
+                                              : State::escape;
+        if (state_ != State::escape_in_dc_string) out += byte;
         return;
     }
-    bool string_end = byte == kBel && (state_ == State::OsString || state_ == State::DcString);
+    bool string_end = byte == kBel && (state_ == State::os_string || state_ == State::dc_string);
     if (!string_end && static_cast<unsigned char>(byte) < 0x20) {
         out += byte;  // carried out wherever it comes
         return;
     }
     switch (state_) {
-        case State::EscapeInDcString:
+        case State::escape_in_dc_string:
             if (byte == '\\') {
-                state_ = State::Ground;
+                state_ = State::ground;
                 return;
             }
             out += kEsc;  // the escape that ends the string starts another
-            state_ = State::Escape;
+            state_ = State::escape;
             escape(byte, out);
             return;
-        case State::EscapeInOsString:
+        case State::escape_in_os_string:
             if (byte == '\\') {
                 out += byte;
-                state_ = State::Ground;
+                state_ = State::ground;
                 return;
             }
-            state_ = State::Escape;
+            state_ = State::escape;
             escape(byte, out);
             return;
-        case State::Escape:
+        case State::escape:
             escape(byte, out);
             return;
-        case State::ControlSequence:
+        case State::control_sequence:
             control_sequence(byte, out);
             return;
-        case State::OsString:
-            if (string_end) state_ = State::Ground;
+        case State::os_string:
+            if (string_end) state_ = State::ground;
             out += byte;
             return;
-        case State::DcString:
-            if (string_end) state_ = State::Ground;
+        case State::dc_string:
+            if (string_end) state_ = State::ground;
             return;
-        case State::Ground:
+        case State::ground:
             text(static_cast<unsigned char>(byte), out);
             return;
     }
@@ -151,22 +151,22 @@ void TerminalGuard::take(char byte, std::string& out) {
 // The ESC itself has gone out already; a sequence left out is ended with CAN.
 void TerminalGuard::escape(char byte, std::string& out) {
     if (byte == 'P') {
-        state_ = State::DcString;
+        state_ = State::dc_string;
         out += kCan;
         return;
     }
     if (byte == '[') {
-        state_ = State::ControlSequence;
-        phase_ = Phase::Leader;
+        state_ = State::control_sequence;
+        phase_ = Phase::leader;
         sequence_.clear();
         sequence_too_long_ = false;
         return;
     }
     out += byte;
     if (byte == ']') {
-        state_ = State::OsString;
+        state_ = State::os_string;
     } else if (in_range(byte, 0x30, 0x7E)) {
-        state_ = State::Ground;  // a C1 control or an escape sequence of its own
+        state_ = State::ground;  // a C1 control or an escape sequence of its own
     }
     // Intermediates and other bytes leave the escape sequence open.
 }
@@ -174,9 +174,9 @@ void TerminalGuard::escape(char byte, std::string& out) {
 // libvterm reads the leader, then the arguments, then the intermediates; a byte
 // out of that order ends the sequence as malformed.
 void TerminalGuard::control_sequence(char byte, std::string& out) {
-    if (phase_ == Phase::Leader && !is_leader(byte)) phase_ = Phase::Arguments;
-    if (phase_ == Phase::Arguments && !is_argument(byte)) phase_ = Phase::Intermediates;
-    if (phase_ != Phase::Intermediates || is_intermediate(byte)) {
+    if (phase_ == Phase::leader && !is_leader(byte)) phase_ = Phase::arguments;
+    if (phase_ == Phase::arguments && !is_argument(byte)) phase_ = Phase::intermediates;
+    if (phase_ != Phase::intermediates || is_intermediate(byte)) {
         if (sequence_.size() < kMaxSequenceBytes) {
             sequence_ += byte;
         } else {
@@ -184,7 +184,7 @@ void TerminalGuard::control_sequence(char byte, std::string& out) {
         }
         return;
     }
-    state_ = State::Ground;
+    state_ = State::ground;
     if (is_final(byte) && !sequence_too_long_) {
         finish_control_sequence(byte, out);
         return;

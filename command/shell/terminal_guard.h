@@ -44,16 +44,16 @@ class TerminalGuard {
 
   private:
     enum class State {
-        Ground,
-        Escape,
-        ControlSequence,
-        OsString,
-        EscapeInOsString,
-        DcString,
-        EscapeInDcString
+        ground,
+        escape,
+        control_sequence,
+        os_string,
+        escape_in_os_string,
+        dc_string,
+        escape_in_dc_string
     };
 
-    enum class Phase { Leader, Arguments, Intermediates };
+    enum class Phase { leader, arguments, intermediates };
 
     void take(char byte, std::string& out);
     void escape(char byte, std::string& out);
@@ -64,11 +64,11 @@ class TerminalGuard {
     void finish_utf8(std::string& out);
     void emit_character(std::string_view character, std::string& out);
 
-    State state_ = State::Ground;
+    State state_ = State::ground;
     std::string utf8_;             // a UTF-8 sequence begun and not yet complete
     std::size_t utf8_length_ = 0;  // the length its lead byte gives
     std::string sequence_;         // the control sequence being read, after ESC [
-    Phase phase_ = Phase::Leader;
+    Phase phase_ = Phase::leader;
     bool sequence_too_long_ = false;
     std::string last_character_;  // UTF-8 of the last graphic character
 };

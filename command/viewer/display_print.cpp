@@ -108,7 +108,7 @@ void run_display_files(ProgramState& state, ExecutionContext& context) {
         const auto file = open_current_file(task);
         if (!file) return ActionOutcome::next_file;
         report_file_line(task);
-        if (view_open_file(task, *file, ViewerForm::Command) == ViewOutcome::Quit) {
+        if (view_open_file(task, *file, ViewerForm::command) == ViewOutcome::quit) {
             cancel_command(task);
             return ActionOutcome::quit;
         }
@@ -133,12 +133,12 @@ void run_print_files(ProgramState& state, ExecutionContext& context) {
         }
         const PrintOutcome printed = print_open_file(task, *file, *device, *answers);
         switch (printed.end) {
-            case PrintOutcome::End::Done:
+            case PrintOutcome::End::done:
                 return ActionOutcome::next_file;
-            case PrintOutcome::End::Quit:
+            case PrintOutcome::End::quit:
                 cancel_command(task);
                 return ActionOutcome::quit;
-            case PrintOutcome::End::PrinterFailed:
+            case PrintOutcome::End::printer_failed:
                 printer->failed(printed.status);
                 show_text_line(task.state, printer->problem());
                 return ActionOutcome::abandon;

@@ -50,7 +50,7 @@ class PrintJob {
     void start_page();
     bool send(std::string_view text);
     bool send_pending();
-    PrintOutcome failed() const { return {PrintOutcome::End::PrinterFailed, status_}; }
+    PrintOutcome failed() const { return {PrintOutcome::End::printer_failed, status_}; }
 
     PrintIo& io_;
     const PrintRequest& request_;
@@ -71,7 +71,7 @@ std::optional<std::string> PrintJob::ask(std::string_view question, std::size_t 
     const FieldResult answer =
         field_entry(io_.screen, io_.keyboard, capacity, KeyTraps().trap(ascii::kEsc), options);
     io_.screen.newline();
-    if (answer.end == FieldResult::End::Trapped) return std::nullopt;
+    if (answer.end == FieldResult::End::trapped) return std::nullopt;
     return answer.text;
 }
 
@@ -108,7 +108,7 @@ PrintOutcome PrintJob::run(PrintCommandState& state) {
         std::uint64_t start_line = 1;
         if (state.ask_start_line) {
             const auto answer = ask("Starting line number: ", kStartLineDigits, true);
-            if (!answer) return {PrintOutcome::End::Quit};
+            if (!answer) return {PrintOutcome::End::quit};
             const auto number = typed_number(*answer);
             if (!number || *number == 0) {
                 state.ask_start_line = false;
@@ -118,7 +118,7 @@ PrintOutcome PrintJob::run(PrintCommandState& state) {
         }
         if (state.ask_heading) {
             const auto answer = ask("Heading: ", kHeadingCapacity, false);
-            if (!answer) return {PrintOutcome::End::Quit};
+            if (!answer) return {PrintOutcome::End::quit};
             heading_ = trimmed(*answer);
             if (heading_.empty()) state.ask_heading = false;
         }
@@ -140,7 +140,7 @@ PrintOutcome PrintJob::run(PrintCommandState& state) {
         if (!send(margin_) || !send(expand_tabs(raw)) || !send(kLineEnd)) return failed();
         if (io_.keyboard.break_requested()) {
             if (!send_pending()) return failed();
-            return {PrintOutcome::End::Quit};
+            return {PrintOutcome::End::quit};
         }
     }
     if (request_.form_feed) pending_ += kFormFeed;

@@ -41,8 +41,8 @@ struct PrintIo {
 };
 
 struct PrintOutcome {
-    enum class End { Done, Quit, PrinterFailed };
-    End end = End::Done;
+    enum class End { done, quit, printer_failed };
+    End end = End::done;
     platform::DosStatus status = platform::DosStatus::ok;  // why the printer failed
 };
 

@@ -89,8 +89,8 @@ constexpr std::array<SpeedKey, 4> kSpeedKeys = {{
     {'S', [](int speed) { return speed + ViewerState::kStep; }},
 }};
 
-enum class Step { Prompt, Done, Quit };
-enum class Mode { Continuous, Page };
+enum class Step { prompt, done, quit };
+enum class Mode { continuous, page };
 
 class Viewer {
   public:
@@ -174,7 +174,7 @@ class Viewer {
     std::uint64_t page_start_;       // where the page of that line begins
     std::uint64_t bright_line_ = 0;  // the target of a search or jump, 0 for none
     int left_ = kLeftmost;
-    Mode mode_ = Mode::Page;
+    Mode mode_ = Mode::page;
     bool at_page_top_ = true;  // the next line is the first of a page: no new line before it
     bool in_text_window_ = false;
     int text_col_ = 1;
@@ -203,7 +203,7 @@ const std::array<Viewer::PromptKey, 16> Viewer::kPromptKeys = {{
 
 ViewOutcome Viewer::run() {
     screen_.full_window();
-    if (request_.form == ViewerForm::Popup) {
+    if (request_.form == ViewerForm::popup) {
         screen_.clear_window();
         text_row_ = 1;
     } else {
@@ -215,10 +215,10 @@ ViewOutcome Viewer::run() {
     }
     text_col_ = 1;
     at_page_top_ = true;
-    const bool page_mode = request_.form != ViewerForm::Command || request_.page_length > 0;
+    const bool page_mode = request_.form != ViewerForm::command || request_.page_length > 0;
     const Step step = prompt(page_mode ? show_rest_of_page(1) : scroll());
     leave_text_window();
-    return step == Step::Quit ? ViewOutcome::Quit : ViewOutcome::Done;
+    return step == Step::quit ? ViewOutcome::quit : ViewOutcome::done;
 }
 
 // --- lines and pages -------------------------------------------------------------
@@ -397,7 +397,7 @@ void Viewer::show_help() {
         screen_.move_to(kHelpFrameColumn + (kHelpFrameWidth - width) / 2, divider.row);
         screen_.write(divider.text);
     }
-    if (request_.form != ViewerForm::Popup) {
+    if (request_.form != ViewerForm::popup) {
         const int row = screen_.rows() - 1;
         screen_.move_to(1, row);
         screen_.clear_to_eol();
@@ -426,26 +426,26 @@ Step Viewer::show_page(std::uint64_t page, std::uint64_t bright_line) {
     if (!go_to_page(page)) {
         page = table_.last_page().value_or(1);
         // A page that cannot be reached ends the file's display.
-        if (!go_to_page(page)) return Step::Done;
+        if (!go_to_page(page)) return Step::done;
     }
     bright_line_ = bright_line;
     return show_rest_of_page(page);
 }
 
 Step Viewer::show_rest_of_page(std::uint64_t page) {
-    mode_ = Mode::Page;
+    mode_ = Mode::page;
     std::string raw;
     while (line_no_ < page * page_length_ && read_line(raw))
         show_line(raw, line_no_ == bright_line_);
-    return Step::Prompt;
+    return Step::prompt;
 }
 
 Step Viewer::scroll() {
-    mode_ = Mode::Continuous;
+    mode_ = Mode::continuous;
     erase_status();
     std::string raw;
     for (;;) {
-        if (!read_line(raw)) return Step::Prompt;
+        if (!read_line(raw)) return Step::prompt;
         show_line(raw, line_no_ == bright_line_);
         flush_if_due();
         if (const auto delay = line_delay_microseconds(state_.speed); delay > 0)
@@ -460,14 +460,14 @@ Step Viewer::scroll() {
             if (key->is(ascii::kCtrlC)) return quit(false);
             const auto speed =
                 key->extended ? std::nullopt : adjusted_speed(state_.speed, key->code);
-            if (!speed) return Step::Prompt;
+            if (!speed) return Step::prompt;
             state_.speed = *speed;
         }
     }
 }
 
 Step Viewer::prompt(Step step) {
-    while (step == Step::Prompt) {
+    while (step == Step::prompt) {
         const bool end = at_end();
         show_status(end);
         const Key key = read_raw_key(screen_, io_.keyboard);
@@ -487,17 +487,17 @@ Step Viewer::prompt(Step step) {
 // --- the keys of the prompt --------------------------------------------------------------
 
 Step Viewer::go_on_scrolling(bool end) {
-    return end ? Step::Prompt : scroll();
+    return end ? Step::prompt : scroll();
 }
 
 Step Viewer::done(bool) {
     erase_status();
-    return Step::Done;
+    return Step::done;
 }
 
 Step Viewer::quit(bool) {
     erase_status();
-    return request_.form == ViewerForm::Command ? Step::Quit : Step::Done;
+    return request_.form == ViewerForm::command ? Step::quit : Step::done;
 }
 
 Step Viewer::show_address(bool) {
@@ -509,7 +509,7 @@ Step Viewer::show_address(bool) {
     screen_.write(" First line's /EF file address = ");
     screen_.write(std::to_string(address));
     screen_.set_reverse(false);
-    return Step::Prompt;
+    return Step::prompt;
 }
 
 Step Viewer::search(bool) {
@@ -518,9 +518,9 @@ Step Viewer::search(bool) {
     screen_.set_reverse(false);
     const FieldResult answer =
         field_entry(screen_, io_.keyboard, kSearchCapacity, KeyTraps().trap(ascii::kEsc));
-    if (answer.end == FieldResult::End::Trapped) return Step::Prompt;
+    if (answer.end == FieldResult::End::trapped) return Step::prompt;
     if (!answer.text.empty()) state_.search_text = answer.text;
-    if (state_.search_text.empty()) return Step::Prompt;
+    if (state_.search_text.empty()) return Step::prompt;
 
     const std::uint64_t page = current_page();
     clear_text_window();
@@ -540,25 +540,25 @@ Step Viewer::jump_to_line(bool) {
     begin_question("Line number: ");
     screen_.set_reverse(false);
     const NumberResult answer = number_entry(screen_, io_.keyboard, kLineNumberDigits, 0);
-    if (answer.value < 1) return Step::Prompt;
+    if (answer.value < 1) return Step::prompt;
     const auto line = static_cast<std::uint64_t>(answer.value);
     return show_page(page_of(line), line);
 }
 
 Step Viewer::next_page(bool end) {
-    return end ? Step::Prompt : show_page(current_page() + 1);
+    return end ? Step::prompt : show_page(current_page() + 1);
 }
 
 Step Viewer::one_more_line(bool end) {
-    if (end) return Step::Prompt;
+    if (end) return Step::prompt;
     std::string raw;
     if (read_line(raw)) show_line(raw, false);
-    return Step::Prompt;
+    return Step::prompt;
 }
 
 Step Viewer::previous_page(bool) {
     const std::uint64_t page = current_page();
-    return page == 1 ? Step::Prompt : show_page(page - 1);
+    return page == 1 ? Step::prompt : show_page(page - 1);
 }
 
 Step Viewer::first_page(bool) {
@@ -572,7 +572,7 @@ Step Viewer::last_page(bool) {
 
 Step Viewer::shift_to(int left) {
     left = std::clamp(left, kLeftmost, kRightmost);
-    if (left == left_) return Step::Prompt;
+    if (left == left_) return Step::prompt;
     left_ = left;
     return show_page(current_page(), bright_line_);
 }
@@ -595,7 +595,7 @@ Step Viewer::rightmost(bool) {
 
 Step Viewer::help(bool) {
     show_help();
-    return Step::Prompt;
+    return Step::prompt;
 }
 
 }  // namespace

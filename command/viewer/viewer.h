@@ -21,9 +21,9 @@ namespace tuvo {
 // Where the viewer was started from: it decides the start mode, the screen
 // layout and what Ctrl+C does.
 enum class ViewerForm {
-    Command,   // Display: starts below the command line; Ctrl+C quits the command
-    FileList,  // Ctrl+F1 of the file-list screen: page mode; Ctrl+C only returns
-    Popup,     // help topics: cleared screen, page mode, a title on the status line
+    command,    // Display: starts below the command line; Ctrl+C quits the command
+    file_list,  // Ctrl+F1 of the file-list screen: page mode; Ctrl+C only returns
+    popup,      // help topics: cleared screen, page mode, a title on the status line
 };
 
 // What the key summary's second-last row tells about the file.
@@ -39,7 +39,7 @@ struct ViewRequest {
 
     ByteSource& file;
     std::uint64_t start = 0;  // the byte offset of the first line to show
-    ViewerForm form = ViewerForm::Command;
+    ViewerForm form = ViewerForm::command;
     std::string name;       // the file's directory and name, or the pop-up's title
     int page_length = 0;    // /PL; 0 when not given: the screen rows less 1
     ViewedFileFacts facts;  // for the key summary (not shown in the pop-up)
@@ -68,8 +68,8 @@ struct ViewerIo {
 };
 
 enum class ViewOutcome {
-    Done,  // Esc (or Ctrl+C in the pop-up and from the file list): the next file follows
-    Quit,  // Ctrl+C: the command is quit
+    done,  // Esc (or Ctrl+C in the pop-up and from the file list): the next file follows
+    quit,  // Ctrl+C: the command is quit
 };
 
 // Shows one file until the user leaves it.

@@ -174,7 +174,7 @@ TEST(Pty, ResizeReachesTheChildAndKillEndsIt) {
     PtyStart sleeper = start_in_pty(shell_options("sleep 30"));
     ASSERT_TRUE(sleeper.process);
     EXPECT_EQ(sleeper.process->poll_exit(), std::nullopt);
-    sleeper.process->kill(PtySignal::Kill);
+    sleeper.process->kill(PtySignal::kill);
     EXPECT_EQ(sleeper.process->wait_exit(), 137);
 }
 

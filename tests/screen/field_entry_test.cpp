@@ -49,7 +49,7 @@ TEST_F(FieldEntry, TypedTextIsEchoedStoredAndErased) {
         screen.clear_window();
         screen.write("> ");
         const FieldResult result = enter(c.keys, c.capacity);
-        EXPECT_EQ(result.end, FieldResult::End::Entered) << c.keys;
+        EXPECT_EQ(result.end, FieldResult::End::entered) << c.keys;
         EXPECT_EQ(result.text, c.text) << c.keys;
         EXPECT_EQ(screen.row_text(1), c.row) << c.keys;
     }
@@ -66,16 +66,16 @@ TEST_F(FieldEntry, TrapsActOnlyWhileTheFieldIsEmpty) {
     KeyTraps traps;
     traps.trap(ascii::kEsc).trap_extended().trap(0xC9);  // 0xC9 cannot be trapped
     FieldResult result = enter("{Esc}", 8, traps);
-    EXPECT_EQ(result.end, FieldResult::End::Trapped);
+    EXPECT_EQ(result.end, FieldResult::End::trapped);
     EXPECT_EQ(result.key, Key::character(ascii::kEsc));
     EXPECT_EQ(result.text, "");
 
     result = enter("a{Esc}{F1}{Enter}", 8, traps);  // F1 erases the a
-    EXPECT_EQ(result.end, FieldResult::End::Entered);
+    EXPECT_EQ(result.end, FieldResult::End::entered);
     EXPECT_EQ(result.text, "");
 
     result = enter("a{Backspace}{F2}", 8, traps);  // empty again: traps count again
-    EXPECT_EQ(result.end, FieldResult::End::Trapped);
+    EXPECT_EQ(result.end, FieldResult::End::trapped);
     EXPECT_EQ(result.key, Key::ext(scan::function_key(2)));
 
     result = enter("╔{Enter}", 8, traps);
@@ -105,7 +105,7 @@ TEST_F(FieldEntry, RawModeTakesOneKeyWithoutEcho) {
     FieldOptions raw;
     raw.raw = true;
     FieldResult result = enter("{Esc}", 1, {}, raw);
-    EXPECT_EQ(result.end, FieldResult::End::Raw);
+    EXPECT_EQ(result.end, FieldResult::End::raw);
     EXPECT_EQ(result.text, "\x1B");
     EXPECT_EQ(result.key, Key::character(27));
 
@@ -117,7 +117,7 @@ TEST_F(FieldEntry, RawModeTakesOneKeyWithoutEcho) {
     KeyTraps esc;
     esc.trap(ascii::kEsc);
     result = enter("{Esc}", 1, esc, raw);
-    EXPECT_EQ(result.end, FieldResult::End::Trapped);
+    EXPECT_EQ(result.end, FieldResult::End::trapped);
     EXPECT_EQ(screen.row_text(1), "");
 
     script("q");
@@ -127,7 +127,7 @@ TEST_F(FieldEntry, RawModeTakesOneKeyWithoutEcho) {
 TEST_F(FieldEntry, TrimmedModeEndsAFullFieldByItself) {
     screen.set_trimmed(true);
     FieldResult result = enter("y", 1);  // no Enter in the script: none is needed
-    EXPECT_EQ(result.end, FieldResult::End::Entered);
+    EXPECT_EQ(result.end, FieldResult::End::entered);
     EXPECT_EQ(result.text, "y");
     result = enter("ab{Enter}", 3);
     EXPECT_EQ(result.text, "ab");
@@ -136,9 +136,9 @@ TEST_F(FieldEntry, TrimmedModeEndsAFullFieldByItself) {
 TEST_F(FieldEntry, PollModeReturnsWhenNoKeyIsWaiting) {
     FieldOptions poll;
     poll.poll = true;
-    EXPECT_EQ(enter("ab{Enter}", 8, {}, poll).end, FieldResult::End::NoKey);
+    EXPECT_EQ(enter("ab{Enter}", 8, {}, poll).end, FieldResult::End::no_key);
     const FieldResult typed = enter("{~a}b{Enter}", 8, {}, poll);  // waits once a key is there
-    EXPECT_EQ(typed.end, FieldResult::End::Entered);
+    EXPECT_EQ(typed.end, FieldResult::End::entered);
     EXPECT_EQ(typed.text, "ab");
 
     // The prompt's idle poll is a waiting read: it takes script keys and ends with the script.

@@ -121,8 +121,8 @@ TEST(Printing, StartBeyondTheEndAndEsc) {
     const auto outcomes =
         rig.print({numbered_lines(7), numbered_lines(2)}, "20{Enter}{Enter}{Esc}", 60);
     EXPECT_EQ(rig.screen.row_text(3), "7 lines in C:\\F0      .TXT");
-    EXPECT_EQ(outcomes[0].end, PrintOutcome::End::Done);
-    EXPECT_EQ(outcomes[1].end, PrintOutcome::End::Quit);
+    EXPECT_EQ(outcomes[0].end, PrintOutcome::End::done);
+    EXPECT_EQ(outcomes[1].end, PrintOutcome::End::quit);
     EXPECT_EQ(rig.printed(), "");
 }
 

@@ -35,7 +35,7 @@ class ViewerRig {
     // Views content with the keys of a script; the viewer's outcome, or nothing when
     // the script ran out while the viewer waited (the screen then shows that moment).
     std::optional<ViewOutcome> view(const std::string& content, const std::string& keys,
-                                    ViewerForm form = ViewerForm::Command, int page_length = 0) {
+                                    ViewerForm form = ViewerForm::command, int page_length = 0) {
         file_path = dir.write("VIEW.TXT", content);
         HostFile file(file_path);
         std::vector<ScriptKey> script;
@@ -97,30 +97,30 @@ TEST(Viewer, ThreeLinesScrollToTheEndOfFilePrompt) {
 
 TEST(Viewer, EscErasesTheStatusLineAndCtrlCQuitsOnlyTheCommandForm) {
     ViewerRig rig;
-    EXPECT_EQ(rig.view(numbered_lines(3), "{Esc}"), ViewOutcome::Done);
+    EXPECT_EQ(rig.view(numbered_lines(3), "{Esc}"), ViewOutcome::done);
     EXPECT_EQ(rig.row(25), "");
-    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}"), ViewOutcome::Quit);
-    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}", ViewerForm::FileList), ViewOutcome::Done);
-    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}", ViewerForm::Popup), ViewOutcome::Done);
+    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}"), ViewOutcome::quit);
+    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}", ViewerForm::file_list), ViewOutcome::done);
+    EXPECT_EQ(rig.view(numbered_lines(3), "{Ctrl+C}", ViewerForm::popup), ViewOutcome::done);
 }
 
 TEST(Viewer, PageModeStopsAfterEachPageAndKnowsTheEndAhead) {
     ViewerRig rig;
-    rig.view(numbered_lines(24), "", ViewerForm::Command, 24);
+    rig.view(numbered_lines(24), "", ViewerForm::command, 24);
     EXPECT_EQ(rig.row(1), "line 1");
     EXPECT_EQ(rig.row(24), "line 24");
     EXPECT_NE(rig.row(25).find("Line 24"), std::string::npos);
     EXPECT_NE(rig.row(25).find("* End of File *"), std::string::npos);
 
-    rig.view(numbered_lines(30), "", ViewerForm::Command, 24);
+    rig.view(numbered_lines(30), "", ViewerForm::command, 24);
     EXPECT_EQ(rig.row(25).find("* End of File *"), std::string::npos);
     // PgDn shows the next page from the top of a cleared window; Down adds a line.
-    rig.view(numbered_lines(60), "{PgDn}{Down}", ViewerForm::Command, 24);
+    rig.view(numbered_lines(60), "{PgDn}{Down}", ViewerForm::command, 24);
     EXPECT_EQ(rig.row(1), "line 26");
     EXPECT_EQ(rig.row(24), "line 49");
     EXPECT_NE(rig.row(25).find("Line 49"), std::string::npos);
     // The last, short page of a file: the rest of the window is blank.
-    rig.view(numbered_lines(30), "{PgDn}", ViewerForm::Command, 24);
+    rig.view(numbered_lines(30), "{PgDn}", ViewerForm::command, 24);
     EXPECT_EQ(rig.row(1), "line 25");
     EXPECT_EQ(rig.row(6), "line 30");
     EXPECT_EQ(rig.row(7), "");
@@ -132,35 +132,35 @@ TEST(Viewer, SidewaysViewOfALongLine) {
     for (int i = 0; i < 200; ++i)
         line.push_back(static_cast<char>('A' + (i / 10) % 26));
     ViewerRig rig;
-    rig.view(line + "\r\n", "", ViewerForm::FileList);
+    rig.view(line + "\r\n", "", ViewerForm::file_list);
     EXPECT_EQ(rig.row(24), line.substr(0, 80));
-    rig.view(line + "\r\n", "{Right}{Right}", ViewerForm::FileList);
+    rig.view(line + "\r\n", "{Right}{Right}", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), line.substr(40, 80));
-    rig.view(line + "\r\n", "{Right}{Ctrl+Right}", ViewerForm::FileList);
+    rig.view(line + "\r\n", "{Right}{Ctrl+Right}", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), line.substr(80, 80)) << "columns 81-160; the last 40 are never shown";
-    rig.view(line + "\r\n", "{Ctrl+Right}{Right}{Right}{Left}{Ctrl+Left}", ViewerForm::FileList);
+    rig.view(line + "\r\n", "{Ctrl+Right}{Right}{Right}{Left}{Ctrl+Left}", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), line.substr(0, 80));
 }
 
 TEST(Viewer, TabsExpandToTheStops) {
     ViewerRig rig;
-    rig.view("\tone\r\n1234567\ttwo\r\n", "", ViewerForm::FileList);
+    rig.view("\tone\r\n1234567\ttwo\r\n", "", ViewerForm::file_list);
     EXPECT_EQ(rig.row(23), "        one");
     EXPECT_EQ(rig.row(24), "1234567 two");
 }
 
 TEST(Viewer, LineNumberJumpShowsThePageWithTheLineBright) {
     ViewerRig rig;
-    rig.view(numbered_lines(100), "N50{Enter}", ViewerForm::FileList, 24);
+    rig.view(numbered_lines(100), "N50{Enter}", ViewerForm::file_list, 24);
     EXPECT_EQ(rig.row(1), "line 49");
     EXPECT_EQ(rig.row(24), "line 72");
     EXPECT_EQ(rig.attr(1, 2), kBright);
     EXPECT_EQ(rig.attr(1, 3), 0x07);
     EXPECT_NE(rig.row(25).find("Line 72"), std::string::npos);
     // 0 does nothing; a line beyond the end shows the last page.
-    rig.view(numbered_lines(100), "N0{Enter}", ViewerForm::FileList, 24);
+    rig.view(numbered_lines(100), "N0{Enter}", ViewerForm::file_list, 24);
     EXPECT_NE(rig.row(25).find("Line 24 "), std::string::npos);
-    rig.view(numbered_lines(100), "n5000{Enter}", ViewerForm::FileList, 24);
+    rig.view(numbered_lines(100), "n5000{Enter}", ViewerForm::file_list, 24);
     EXPECT_EQ(rig.row(1), "line 97");
     EXPECT_NE(rig.row(25).find("* End of File *"), std::string::npos);
 }
@@ -170,17 +170,17 @@ TEST(Viewer, SearchWithAnyCharacterIsCaseSensitive) {
     content += "ABC upper\r\n" + numbered_lines(20, "more ") + "xaxcx found\r\n" +
                numbered_lines(40, "rest ");
     ViewerRig rig;
-    rig.view(content, "Ta?c{Enter}", ViewerForm::FileList, 24);
+    rig.view(content, "Ta?c{Enter}", ViewerForm::file_list, 24);
     EXPECT_EQ(rig.row(1), "more 18") << "the page holding line 52";
     EXPECT_EQ(rig.row(4), "xaxcx found");
     EXPECT_EQ(rig.attr(1, 4), kBright);
     EXPECT_EQ(rig.state.search_text, "a?c");
     // An empty answer repeats the text; Esc cancels; no match shows the last page.
-    rig.view(content, "T{Enter}", ViewerForm::FileList, 24);
+    rig.view(content, "T{Enter}", ViewerForm::file_list, 24);
     EXPECT_EQ(rig.row(4), "xaxcx found");
-    rig.view(content, "T{Esc}", ViewerForm::FileList, 24);
+    rig.view(content, "T{Esc}", ViewerForm::file_list, 24);
     EXPECT_EQ(rig.row(1), "line 1");
-    rig.view(content, "Tzzz{Enter}", ViewerForm::FileList, 24);
+    rig.view(content, "Tzzz{Enter}", ViewerForm::file_list, 24);
     EXPECT_NE(rig.row(25).find("* End of File *"), std::string::npos);
 }
 
@@ -214,21 +214,21 @@ TEST(Viewer, LargeFilesAreNeverReadAgainFromTheStart) {
         std::string number = std::to_string(i);
         content += std::string(8 - number.size(), '0') + number + "\r\n";
     }
-    rig.view(content, "{End}", ViewerForm::FileList);
+    rig.view(content, "{End}", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), "00119977");
     EXPECT_EQ(rig.row(24), "00120000");
     const int reads_at_end = rig.reads;
-    rig.view(content, "{End}{PgUp}{PgUp}{Home}{PgDn}", ViewerForm::FileList);
+    rig.view(content, "{End}{PgUp}{PgUp}{Home}{PgDn}", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), "00000025");
     EXPECT_LE(rig.reads, reads_at_end + 4) << "each step reads one block at most";
     // A small file is read once, however it is paged.
-    rig.view(numbered_lines(200), "{End}{PgUp}{Home}{End}{Home}", ViewerForm::FileList);
+    rig.view(numbered_lines(200), "{End}{PgUp}{Home}{End}{Home}", ViewerForm::file_list);
     EXPECT_EQ(rig.reads, 1);
 }
 
 TEST(Viewer, AddressOfTheCurrentPage) {
     ViewerRig rig;
-    rig.view(numbered_lines(60), "{PgDn}A", ViewerForm::FileList, 24);
+    rig.view(numbered_lines(60), "{PgDn}A", ViewerForm::file_list, 24);
     // Lines 1-9 take 8 bytes, lines 10-24 9 bytes: page 2 starts at 72 + 135.
     EXPECT_EQ(rig.row(24), " First line's /EF file address = 207");
     EXPECT_EQ(rig.attr(2, 24), kReverse);
@@ -236,11 +236,11 @@ TEST(Viewer, AddressOfTheCurrentPage) {
 
 TEST(Viewer, KeySummary) {
     ViewerRig rig;
-    rig.view(numbered_lines(30), "{F10}", ViewerForm::FileList);
+    rig.view(numbered_lines(30), "{F10}", ViewerForm::file_list);
     test::expect_screen_matches_golden(rig.screen.dump_text(), "viewer_key_summary");
     EXPECT_EQ(rig.attr(64, 2), 0x47) << "the menu colour pair";
     // Any key puts the viewer back as it was.
-    rig.view(numbered_lines(30), "{F10}x", ViewerForm::FileList);
+    rig.view(numbered_lines(30), "{F10}x", ViewerForm::file_list);
     EXPECT_EQ(rig.row(1), "line 1");
     EXPECT_NE(rig.row(25).find("Line 24"), std::string::npos);
 }
@@ -248,7 +248,7 @@ TEST(Viewer, KeySummary) {
 TEST(Viewer, PopupShowsATitleOnAClearedScreen) {
     ViewerRig rig;
     rig.screen.write("under the pop-up");
-    rig.view(numbered_lines(3), "", ViewerForm::Popup);
+    rig.view(numbered_lines(3), "", ViewerForm::popup);
     EXPECT_EQ(rig.row(1), "line 1");
     EXPECT_EQ(rig.row(3), "line 3");
     EXPECT_EQ(rig.row(4), "");
