@@ -78,6 +78,17 @@ TEST(ShortListing, ShowsHeadingNamesTotalsAndFreeSpace) {
         << rows[2];
 }
 
+TEST(ShortListing, AHugeTotalKeepsItsBlankAndItsForm) {
+    TempDir c;
+    // A sparse file of 200 GiB costs no space.
+    fs::resize_file(c.write("HUGE.DAT", ""), 200ULL << 30);
+    c.write("SMALL.TXT", "x");
+    const RunResult result = run_in(c, "*.* /SD");
+    const std::vector<std::string> rows = result.rows();
+    ASSERT_GE(rows.size(), 3u) << result.dump;
+    EXPECT_EQ(rows[2].substr(0, 28), "    2 files 209715201K bytes") << rows[2];
+}
+
 TEST(ShortListing, NameAndExtensionFiltersAndDateWindows) {
     TempDir c;
     for (const char* name : {"REPORT", "PRE", "ARE", "R.E", "MEMO.DOC"})
