@@ -215,6 +215,10 @@ TEST(StoredCommands, EnterRunsTheEditedLineWithoutRecordingIt) {
     const RunResult result = run_keys(c, "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{Enter}");
     EXPECT_TRUE(has_row_starting(result, "C}=MENUHD Ran ")) << result.dump;
     EXPECT_NE(row(result, 3).find(" Ran "), std::string::npos);
+
+    // An edit is stored back before the line runs: reopened, the slot shows it.
+    const RunResult edited = run_keys(c, "=FNKEY2=MENUHD Ran{Enter}{Esc}2{End}X{Enter}{Esc}{Left}");
+    EXPECT_EQ(row(edited, 4), "2│=MENUHD RanX") << edited.dump;
 }
 
 TEST(StoredCommands, EditHelpBoxJoinsItsBars) {

@@ -165,6 +165,10 @@ TEST(SaveConfiguration, WritesTheThirtyOneLinesByteForByte) {
     EXPECT_EQ(c.read("SETUP.TVC"),
               saved_file({"=COLORS1000", "=FNKEY1A|B", "=PAGELN 66", "=MARGIN 5",
                           "=MENUHD          Tools", "=MENUL0Ten", "=NODISKAB"}));
+
+    // Every setting at its default, the page length and margin among them.
+    run_keys(c, "DEFAULT/WC{Enter}");
+    EXPECT_EQ(c.read("DEFAULT.TVC"), saved_file({}));
 }
 
 TEST(SaveConfiguration, SavedFileRestoresEverySetting) {
