@@ -49,10 +49,14 @@ test)
         cmake --build build-fuzz -j "$jobs"
         for target in build-fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
-            echo "fuzzing $(basename "$target") for 30 seconds"
-            "$target" -max_total_time=30 -max_len=200 -timeout=5 -print_final_stats=0 \
-                >"build-fuzz/$(basename "$target").log" 2>&1 \
-                || { tail -50 "build-fuzz/$(basename "$target").log"; exit 1; }
+            name=$(basename "$target")
+            dictionary=()
+            [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+            echo "fuzzing $name for 25 seconds"
+            "$target" "${dictionary[@]}" -max_total_time=25 -max_len=200 -timeout=5 \
+                -artifact_prefix="build-fuzz/$name-" \
+                -print_final_stats=0 >"build-fuzz/$name.log" 2>&1 \
+                || { tail -50 "build-fuzz/$name.log"; exit 1; }
         done
     fi
     ;;
