@@ -6,6 +6,7 @@
 #include "command/copy_engine.h"
 #include "command/viewer/display_print.h"
 #include "files/compare_search.h"
+#include "files/directory_compare.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
@@ -219,6 +220,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "bB+-&#",
+        .handler = run_compare_directories,
     },
     {
         .id = C::duplicates,
