@@ -7,6 +7,7 @@
 #include "command/viewer/display_print.h"
 #include "files/compare_search.h"
 #include "files/directory_compare.h"
+#include "files/duplicates.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
@@ -233,6 +234,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "*",
+        .handler = run_duplicates,
     },
     {
         .id = C::change_directory,

@@ -105,8 +105,13 @@ void ListBrowser::paint_page() {
     std::size_t index = top_;
     int row = first_row_;
     int lines = 0;
-    for (; lines < page_height_ && index <= entry_count_; ++lines, ++index, ++row)
+    for (; index <= entry_count_; ++index) {
+        const int rows = style_.rows_of(index);
+        if (lines + rows > page_height_) break;
         write_line_at(index, row);
+        lines += rows;
+        row += rows;
+    }
     if (lines < page_height_) {
         enter_base_window();
         style_.clear_rows(*this, row, page_height_ - lines);
