@@ -12,6 +12,7 @@
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
+#include "files/tree/directory_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
 
@@ -247,6 +248,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_change_directory,
     },
     {
         .id = C::make_directory,
@@ -259,6 +261,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_make_directory,
     },
     {
         .id = C::remove_directory,
@@ -271,6 +274,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "*W",
+        .handler = run_remove_directory,
     },
     {
         .id = C::tree,
@@ -283,6 +287,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = true,
         .allowed_switches = "KUW",
+        .handler = run_tree,
     },
     {
         .id = C::make_volume_label,
@@ -295,6 +300,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "W",
+        .handler = run_make_volume_label,
     },
     {
         .id = C::change_drive,
