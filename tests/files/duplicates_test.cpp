@@ -220,5 +220,64 @@ TEST_F(Duplicates, FullListStopsCollectingAndShowsWhatItHas) {
     EXPECT_EQ(row(3), "No duplicates");
 }
 
+// Through the real program, after /TD has found the tree.
+class DuplicatesProgram : public ::testing::Test {
+  protected:
+    DuplicatesProgram() {
+        drive.write("COMMAND.COM", "1");
+        drive.write("DOS/COMMAND.COM", "22");
+        drive.write("BACKUP/COMMAND.COM", "333");
+        drive.write("DOS/FORMAT.COM", "4444");
+        drive.write("OLD/FORMAT.COM", "55555");
+        drive.write("OLD/FDISK.COM", "once");
+        drive.write("OLD/EDIT.COM", "7");
+        drive.write("DOS/EDIT.COM", "7");
+    }
+
+    test::RunResult after_tree(const std::string& keys) {
+        test::RunOptions options;
+        options.args = {"--drive", "C=" + drive.path().string()};
+        options.keys = "\\/TD{Enter}{Esc}" + keys;
+        options.cwd = drive.path();
+        return test::run_tuvo(options);
+    }
+
+    test::TempDir drive;
+};
+
+TEST_F(DuplicatesProgram, GroupsLetterSearchAndFileInformation) {
+    std::vector<std::string> rows = after_tree("*.COM/DD{Enter}").rows();
+    ASSERT_GE(rows.size(), 14u);
+    const std::vector<std::string> expected = {"│COMMAND .COM",
+                                               "│  \\",
+                                               "│  \\BACKUP",
+                                               "│  \\DOS",
+                                               "│EDIT    .COM",
+                                               "│  \\DOS",
+                                               "│  \\OLD",
+                                               "│FORMAT  .COM",
+                                               "│  \\DOS",
+                                               "│  \\OLD",
+                                               ""};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rows[3 + i].substr(0, rows[3 + i].find_last_not_of(" │") + 1), expected[i]) << i;
+
+    rows = after_tree("*.COM/DD{Enter}f").rows();
+    EXPECT_EQ(rows[3].substr(0, 15), "│FORMAT  .COM");
+
+    rows = after_tree("*.COM/DD{Enter}{F1}").rows();
+    EXPECT_EQ(rows[3].substr(rows[3].size() - 24), "Bytes   Date    Time │");
+    // The sizes of \\, \\BACKUP and \\DOS, each on its directory line.
+    const std::string sizes[] = {"       1 ", "       3 ", "       2 "};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[4 + i].find(sizes[i]), rows[4 + i].size() - 27) << rows[4 + i];
+}
+
+TEST_F(DuplicatesProgram, NoDuplicatesOfThePattern) {
+    const test::RunResult result = after_tree("*.EXE/DD{Enter}");
+    EXPECT_NE(result.out.find("*.EXE/DD\nPlease wait\nNo duplicates\n"), std::string::npos)
+        << result.out;
+}
+
 }  // namespace
 }  // namespace tuvo
