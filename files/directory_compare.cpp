@@ -43,15 +43,7 @@ using ListName = std::array<char, kNameWidth>;
 
 // One side of a line: name, size, date and time, and four blanks.
 std::string half_line(const EntryFields& fields) {
-    std::string text(fields.name.begin(), fields.name.end());
-    text += ' ';
-    text += size_column(fields);
-    text += ' ';
-    text += display_date(fields.date);
-    text += ' ';
-    text += display_time(fields.time);
-    text += "    ";
-    return text;
+    return name_size_date_time(fields) + "    ";
 }
 
 // The output side's pattern: every "?" of the output pattern takes the input

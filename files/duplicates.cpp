@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/line_split.h"
 #include "files/compare_search.h"
 #include "files/list_browser.h"
 #include "screen/keys.h"
@@ -40,11 +41,6 @@ constexpr std::array<std::uint8_t, 6> kKeySet = {scan::kF10,  scan::kHome, scan:
                                                  scan::kPgUp, scan::kPgDn, scan::kF1};
 enum KeyPlace { help = 1, home, end, page_up, page_down, file_information };
 
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 bool same_name(const DuplicateEntry& a, const DuplicateEntry& b) {
     return a.name == b.name;
 }
@@ -56,7 +52,7 @@ bool before(const DuplicateEntry& a, const DuplicateEntry& b) {
 
 // A tree directory's path as shown: without trailing blanks.
 std::string_view tree_path(const TreeDirectory& directory) {
-    return trimmed(std::string_view(directory.path).substr(0, 64));
+    return trim_right(std::string_view(directory.path).substr(0, 64));
 }
 
 // Collects the files of every tree directory that match the input specification;
@@ -251,9 +247,9 @@ void browse_duplicates(ProgramState& state, ExecutionContext& context,
     screen.draw_box("0101" + std::to_string(rows) + "80061");
     screen.draw_line(kFrameLine);
     screen.move_to(2, 2);
-    screen.write(trimmed(command_row(context.parse.command).op_name));
+    screen.write(trim_right(command_row(context.parse.command).op_name));
     screen.write(" ");
-    screen.write(trimmed(context.input.normalized));
+    screen.write(trim_right(context.input.normalized));
     screen.move_to(kHelpColumn, 2);
     screen.write("F10 Help");
     screen.full_window();
