@@ -197,6 +197,12 @@ TEST_F(DuplicateGroups, EscOrCtrlCPutTheScreenAndTheDirectoryBack) {
     EXPECT_EQ(row(3), "Please wait");
     EXPECT_EQ(row(4), "^C");
     EXPECT_EQ(row(5), "");
+
+    // Typed while the names are collected, Ctrl+C ends the command before any screen.
+    EXPECT_TRUE(run("*.DAT/DD", "{~Ctrl+C}"));
+    EXPECT_EQ(row(5), "Please wait");
+    EXPECT_EQ(row(6), "^C");
+    EXPECT_EQ(row(7), "");
 }
 
 TEST_F(Duplicates, WithoutATreeOfTheDriveAsksForTreeFirst) {
