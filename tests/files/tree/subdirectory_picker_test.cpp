@@ -118,6 +118,19 @@ TEST(SubdirectoryPicker, NothingToPickShowsX40) {
     }
 }
 
+TEST(SubdirectoryPicker, HomePgUpAndUpChangeToTheRootTheParentAndShowTheDirectory) {
+    TempDir c;
+    fs::create_directories(c.path() / "a" / "b");
+    const RunResult result = run_keys(c, "{Up}{PgUp}{Home}", c.path() / "a" / "b");
+    EXPECT_EQ(shown_lines(result),
+              (std::vector<std::string>{"TUVO 6.01  File management from the keyboard",
+                                        "Press ← or → for menu, Alt-F10 to exit", "C:\\A\\B}/CD",
+                                        "Current directory is C:\\A\\B", "C:\\A\\B}../CD",
+                                        "Current directory is C:\\A", "C:\\A}\\/CD",
+                                        "Current directory is C:\\", "C:\\}"}))
+        << result.out;
+}
+
 TEST(SubdirectoryPicker, OffersTheFirstFiftyNamesInOrder) {
     TempDir c;
     for (int i = 0; i < 60; ++i) {
