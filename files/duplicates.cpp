@@ -35,6 +35,8 @@ constexpr int kLineWindowWidth = 79;
 constexpr int kFileInfoHeadingColumn = 59;
 constexpr int kFileInfoColumn = 56;
 constexpr std::string_view kBar = "\xB3";
+// Below the last entry: everything between the frame's edges.
+constexpr std::array<ListColumn, 1> kClearedColumns = {{{2, kListWidth}}};
 
 // The key set of the duplicates screen; a key's place selects its handler.
 constexpr std::array<std::uint8_t, 6> kKeySet = {scan::kF10,  scan::kHome, scan::kEnd,
@@ -125,9 +127,7 @@ class DuplicatesStyle : public LineStyle {
     int rows_of(std::size_t index) const override { return entry(index).group_mark != ' ' ? 2 : 1; }
 
     void clear_rows(ListBrowser& browser, int row, int count) override {
-        Screen& screen = browser.screen();
-        screen.open_window_at(2, row, kListWidth, count);
-        screen.clear_window();
+        clear_list_columns(browser.screen(), row, count, kClearedColumns);
     }
 
     char search_character(std::size_t index) const override { return entry(index).group_mark; }

@@ -16,6 +16,17 @@ std::uint8_t upper(std::uint8_t c) {
 
 }  // namespace
 
+void clear_list_columns(Screen& screen, int row, int count, std::span<const ListColumn> columns) {
+    const WindowState base = screen.state();
+    for (const ListColumn& column : columns) {
+        screen.full_window();
+        screen.move_to(base.origin_col + column.col - 1, base.origin_row + row - 1);
+        screen.open_window(column.width, count);
+        screen.clear_window();
+    }
+    screen.full_window();
+}
+
 KeyResult LineStyle::on_letter(ListBrowser& browser, std::uint8_t character) {
     return browser.letter_search(character);
 }

@@ -62,6 +62,16 @@ struct BrowserLayout {
     int restore_area = 1;  // the save area put back at Esc and Ctrl+C (0: none)
 };
 
+// A column of a list area, counted from column 1 of the browser's window.
+struct ListColumn {
+    int col;
+    int width;
+};
+
+// Blanks count rows of the columns from row on (in the current window), leaving what lies
+// between them (a table's separators) as it stands.
+void clear_list_columns(Screen& screen, int row, int count, std::span<const ListColumn> columns);
+
 class ListBrowser {
   public:
     ListBrowser(Screen& screen, Keyboard& keyboard, LineStyle& style, const BrowserLayout& layout);

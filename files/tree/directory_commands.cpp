@@ -54,6 +54,8 @@ TreeOrder tree_order(const ExecutionContext& context) {
 // Steps 2 to 5 of /TD: the scan from a directory, the drive's current directory kept.
 bool scan_from(ProgramState& state, char drive, const std::string& path) {
     show_line(state.screen, kPleaseWait);
+    // The scan reads no keys, so nothing else would bring the line to the terminal first.
+    state.backend->flush(state.screen);
     const std::string remembered = current_directory(state, drive);
     if (path != "." && !make_current_directory(state, drive, path)) return false;
     const auto start = state.drives.resolve_directory(drive, "");
@@ -104,8 +106,13 @@ void run_change_directory(ProgramState& state, ExecutionContext& context) {
 void run_make_directory(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
     const std::string& path = context.input.path;
+    // A directory that exists already, "." and ".." included, is refused as DOS refuses it.
+    if (state.drives.resolve_directory(drive, path)) {
+        show_message(state, MessageId::cannot_make_directory);
+        return;
+    }
     auto location = platform::locate(state.drives, drive, path);
-    if (!location || location->name.is_dot_entry()) {
+    if (!location) {
         show_directory_not_found(state, drive, path);
         return;
     }

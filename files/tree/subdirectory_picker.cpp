@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/list_browser.h"
+#include "files/tree/key_summary.h"
 #include "platform/attributes.h"
 #include "platform/dos_names.h"
 #include "system/drive_services.h"
@@ -18,22 +19,12 @@ constexpr std::size_t kMostNames = 50;
 
 // The key summary: a double box at column 66, row 1, its interior the window.
 constexpr std::string_view kHelpBox = "660112150701";
-struct Text {
-    int col;
-    int row;
-    std::string_view text;
-};
-constexpr std::array<Text, 8> kHelpTexts = {{
-    {1, 1, " PgUp \xB3 PgDn"},
-    {1, 2, " Home \xB3 End"},
-    {1, 4, "   \x18  \xB3  \x19"},
-    {1, 5, "   \x1B  \xB3  \x1A"},
-    {1, 6, " 1st letter"},
+constexpr std::array<PlacedText, 3> kHelpLines = {{
     {1, 8, " Ins - chdir"},
     {1, 9, " Esc - done"},
     {1, 10, "  ^C - quit"},
 }};
-constexpr std::array<Text, 3> kHelpTitles = {{
+constexpr std::array<PlacedText, 3> kHelpTitles = {{
     {70, 1, " Page "},
     {66, 4, " Move "},
     {66, 8, " Other "},
@@ -102,21 +93,6 @@ class PickerStyle : public LineStyle {
     std::string_view bright_name_;
 };
 
-void draw_key_summary(Screen& screen) {
-    screen.draw_box(kHelpBox);
-    for (const Text& text : kHelpTexts) {
-        screen.move_to(text.col, text.row);
-        screen.write_raw(text.text);
-    }
-    screen.full_window();
-    screen.set_reverse(true);
-    for (const Text& title : kHelpTitles) {
-        screen.move_to(title.col, title.row);
-        screen.write(title.text);
-    }
-    screen.set_reverse(false);
-}
-
 // Draws the picker box and leaves its interior as the window.
 void draw_picker_box(Screen& screen, std::size_t names) {
     const int height = std::min(static_cast<int>(names) + kRowsBesideTheNames, screen.rows());
@@ -144,7 +120,7 @@ PickedSubdirectory pick_subdirectory(ProgramState& state, std::string_view brigh
     if (!state.loop.function_key_window_shown) screen.save(1);
     screen.set_tracking(false);
     screen.set_colour(state.settings.menu_fg, state.settings.menu_bg);
-    draw_key_summary(screen);
+    draw_key_summary(screen, kHelpBox, kHelpLines, kHelpTitles);
     draw_picker_box(screen, names.size());
 
     PickerStyle style(names, bright_name);

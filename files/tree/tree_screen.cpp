@@ -7,6 +7,7 @@
 
 #include "files/list_browser.h"
 #include "files/tree/directory_tree.h"
+#include "files/tree/key_summary.h"
 #include "screen/field_entry.h"
 #include "system/file_entry.h"
 
@@ -32,12 +33,8 @@ constexpr std::string_view kHeadings =
     "\xB3"
     "Files   Bytes   Path       Totals:";
 
-struct Column {
-    int col;
-    int width;
-};
 // The list columns between the separators, blanked below the last entry of a page.
-constexpr std::array<Column, 3> kListColumns = {{{2, 4}, {7, 8}, {16, 64}}};
+constexpr std::array<ListColumn, 3> kListColumns = {{{2, 4}, {7, 8}, {16, 64}}};
 
 // The key summary of F10: a double box in the menu colours with its titles on
 // its edges, and the continue prompt on its last line.
@@ -45,24 +42,14 @@ constexpr std::string_view kHelpBox = "630815150701";
 constexpr int kHelpBoxCol = 63;
 constexpr int kHelpBoxWidth = 15;
 constexpr int kHelpBoxLastRow = 22;
-struct Text {
-    int col;
-    int row;
-    std::string_view text;
-};
-constexpr std::array<Text, 10> kHelpTexts = {{
-    {1, 1, " PgUp \xB3 PgDn"},
-    {1, 2, " Home \xB3 End"},
-    {1, 4, "   \x18  \xB3  \x19"},
-    {1, 5, "   \x1B  \xB3  \x1A"},
-    {1, 6, " 1st letter"},
+constexpr std::array<PlacedText, 5> kHelpLines = {{
     {1, 8, "  F1 - name"},
     {1, 9, "  F2 - size"},
     {1, 11, " Ins - chdir"},
     {1, 12, " Esc - done"},
     {1, 13, "  ^C - quit"},
 }};
-constexpr std::array<Text, 4> kHelpTitles = {{
+constexpr std::array<PlacedText, 4> kHelpTitles = {{
     {67, 8, " Page "},
     {63, 11, " Move "},
     {63, 15, " Sort "},
@@ -101,15 +88,7 @@ class TreeStyle : public LineStyle {
                                    bytes_field(directory.bytes) + "\xB3" + path);
     }
     void clear_rows(ListBrowser& browser, int row, int count) override {
-        Screen& screen = browser.screen();
-        const WindowState base = screen.state();
-        for (const Column& column : kListColumns) {
-            screen.full_window();
-            screen.move_to(base.origin_col + column.col - 1, base.origin_row + row - 1);
-            screen.open_window(column.width, count);
-            screen.clear_window();
-        }
-        screen.full_window();
+        clear_list_columns(browser.screen(), row, count, kListColumns);
     }
     char search_character(std::size_t index) const override {
         const std::string& path = tree_.directories[index - 1].path;
@@ -176,17 +155,8 @@ KeyResult TreeStyle::help(ListBrowser& browser, std::uint8_t) {
     Screen& screen = browser.screen();
     screen.save(3);
     screen.set_colour(state_.settings.menu_fg, state_.settings.menu_bg);
-    screen.draw_box(kHelpBox);
-    for (const Text& text : kHelpTexts) {
-        screen.move_to(text.col, text.row);
-        screen.write_raw(text.text);
-    }
-    screen.full_window();
+    draw_key_summary(screen, kHelpBox, kHelpLines, kHelpTitles);
     screen.set_reverse(true);
-    for (const Text& title : kHelpTitles) {
-        screen.move_to(title.col, title.row);
-        screen.write(title.text);
-    }
     // The prompt is wider than the box: it ends at the box's right edge.
     screen.move_to(kHelpBoxCol + kHelpBoxWidth - static_cast<int>(kContinuePrompt.size()),
                    kHelpBoxLastRow);
