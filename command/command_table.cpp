@@ -12,6 +12,7 @@
 #include "files/stored_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "tools/ascii_table.h"
 
 namespace tuvo {
 namespace {
@@ -354,6 +355,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
