@@ -13,6 +13,7 @@
 #include "system/config.h"
 #include "system/disks.h"
 #include "tools/ascii_table.h"
+#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -419,6 +420,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_help,
     },
 }};
 
