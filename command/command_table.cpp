@@ -12,6 +12,7 @@
 #include "files/stored_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "system/system_report.h"
 #include "tools/ascii_table.h"
 #include "tools/help.h"
 
@@ -344,6 +345,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,

@@ -5,8 +5,11 @@
 #include <dirent.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tuvo::platform {
 namespace {
@@ -50,6 +53,34 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+std::string whole_file(const char* path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last byte of the first (by name) non-loopback interface's address "aa:bb:...:ff".
+int network_node() {
+    DIR* dir = opendir("/sys/class/net");
+    if (dir == nullptr) return 0;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != ".." && name != "lo") names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string address = first_line("/sys/class/net/" + name + "/address");
+        const std::size_t colon = address.rfind(':');
+        if (colon == std::string::npos || address.size() - colon != 3) continue;
+        if (address.find_first_not_of("0:") == std::string::npos) continue;
+        return static_cast<int>(std::strtol(address.c_str() + colon + 1, nullptr, 16) & 0xFF);
+    }
+    return 0;
+}
+
 }  // namespace
 
 SystemInfo read_system_info() {
@@ -60,11 +91,11 @@ SystemInfo read_system_info() {
     info.bios_vendor = first_line("/sys/class/dmi/id/bios_vendor");
     info.bios_version = first_line("/sys/class/dmi/id/bios_version");
 
-    std::ifstream meminfo_file("/proc/meminfo");
-    std::ostringstream meminfo;
-    meminfo << meminfo_file.rdbuf();
-    info.memory_total_bytes = meminfo_bytes(meminfo.str(), "MemTotal");
-    info.memory_available_bytes = meminfo_bytes(meminfo.str(), "MemAvailable");
+    const std::string meminfo = whole_file("/proc/meminfo");
+    info.memory_total_bytes = meminfo_bytes(meminfo, "MemTotal");
+    info.memory_available_bytes = meminfo_bytes(meminfo, "MemAvailable");
+    info.own_resident_bytes = meminfo_bytes(whole_file("/proc/self/status"), "VmRSS");
+    info.network_node = network_node();
 
     info.serial_ports = count_entries("/sys/class/tty", [](std::string_view name) {
         if (starts_with(name, "ttyUSB") || starts_with(name, "ttyACM")) return true;

@@ -20,7 +20,8 @@ std::string input_specification(const ListRequest& request) {
                                    input_name12(*request.input));
 }
 
-// Asks the continue question; true unless the answer is Esc. The question line is erased.
+}  // namespace
+
 bool continue_question(ProgramState& state) {
     state.screen.write(kContinueQuestion);
     const Key key = state.keyboard.wait();
@@ -28,6 +29,8 @@ bool continue_question(ProgramState& state) {
     state.screen.clear_to_eol();
     return !key.is(ascii::kEsc);
 }
+
+namespace {
 
 EntryFields fields_of(const DirectoryHit& hit, char kind) {
     EntryFields fields;

@@ -42,4 +42,9 @@ SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFiles
 // Builds state.file_list for the request.
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request);
 
+// Asks the continue question "Esc to quit, any other key to continue " at the
+// cursor and reads one key; true unless the answer is Esc. The question line is
+// erased.
+bool continue_question(ProgramState& state);
+
 }  // namespace tuvo
