@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,27 @@ namespace tuvo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Sets an environment variable for a scope and puts the old value back.
+class EnvironmentOverride {
+  public:
+    EnvironmentOverride(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentOverride() {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
 
 class HelpTopic : public ::testing::Test {
   protected:
@@ -61,17 +83,15 @@ TEST_F(HelpTopic, LeavingTheTopicPutsTheScreenBack) {
 }
 
 TEST_F(HelpTopic, WithoutAHelpFileNothingIsShown) {
-    // No directory of PATH may hold one either.
-    const char* path = std::getenv("PATH");
-    const std::string saved = path != nullptr ? path : "";
-    setenv("PATH", drive.path().c_str(), 1);
+    // Neither the configuration directory nor PATH may hold one either.
+    const EnvironmentOverride path("PATH", drive.path().string());
+    const EnvironmentOverride config("XDG_CONFIG_HOME", drive.path().string());
     keys("");
     const std::string before = state.screen.dump_text();
     EXPECT_FALSE(show_help(state, 50));
     EXPECT_FALSE(show_help(state, 0));
     EXPECT_EQ(state.screen.dump_text(), before);
     EXPECT_EQ(state.screen.col(), 20);
-    setenv("PATH", saved.c_str(), 1);
 }
 
 }  // namespace
