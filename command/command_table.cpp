@@ -15,6 +15,9 @@
 #include "files/tree/directory_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "system/system_report.h"
+#include "tools/ascii_table.h"
+#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -352,6 +355,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,
@@ -364,6 +368,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
@@ -427,6 +432,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_help,
     },
 }};
 

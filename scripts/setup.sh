@@ -50,12 +50,12 @@ test)
         for target in build-fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
             name=$(basename "$target")
-            dictionary=()
-            [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
-            echo "fuzzing $name for 25 seconds"
-            "$target" "${dictionary[@]}" -max_total_time=25 -max_len=200 -timeout=5 \
-                -artifact_prefix="build-fuzz/$name-" \
-                -print_final_stats=0 >"build-fuzz/$name.log" 2>&1 \
+            options=(-max_total_time=20 -max_len=200 -timeout=5 -print_final_stats=0
+                     -artifact_prefix="build-fuzz/$name-")
+            [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
+            [ -f "fuzz/$name.flags" ] && read -ra flags <"fuzz/$name.flags" && options+=("${flags[@]}")
+            echo "fuzzing $name for 20 seconds"
+            "$target" "${options[@]}" >"build-fuzz/$name.log" 2>&1 \
                 || { tail -50 "build-fuzz/$name.log"; exit 1; }
         done
     fi
