@@ -10,6 +10,7 @@
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
+#include "platform/text.h"
 #include "system/config.h"
 #include "system/disks.h"
 
@@ -459,17 +460,6 @@ constexpr bool tables_in_order() {
 static_assert(tables_in_order(), "both tables are indexed by their numbers");
 
 constexpr std::size_t kOpNameWidth = 13;
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "command/messages.h"
+#include "platform/text.h"
+#include "screen/questions.h"
 #include "system/disks.h"
 #include "system/drive_services.h"
 
@@ -50,13 +52,6 @@ std::vector<InputSpecification> split_specifications(std::string_view operand, b
     }
     finish();
     return specifications;
-}
-
-std::string upper_cased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
 }
 
 Message directory_not_found(char drive, std::string_view path) {
@@ -218,22 +213,19 @@ class CommandRun {
     // The question after a tree directory; true when the directory is to be done.
     bool ask_for_directory() {
         state_.screen.write(" ? ");
-        const Key key = state_.keyboard.wait();
-        if (key.is(ascii::kCtrlC)) {
-            quit_command(state_, context_);
-            return false;
+        switch (confirm_answer(state_.screen, state_.keyboard.wait())) {
+            case ConfirmAnswer::cancel:
+                quit_command(state_, context_);
+                return false;
+            case ConfirmAnswer::all:
+                context_.tree_without_asking = true;
+                return true;
+            case ConfirmAnswer::yes:
+                return true;
+            case ConfirmAnswer::no:
+                return false;
         }
-        const char answer = key.extended ? 'N' : static_cast<char>(key.code);
-        if (answer == 'A' || answer == 'a') {
-            context_.tree_without_asking = true;
-            state_.screen.write("A");
-            state_.screen.newline();
-            return true;
-        }
-        const bool yes = answer == 'Y' || answer == 'y';
-        state_.screen.write(yes ? "Y" : "N");
-        state_.screen.newline();
-        return yes;
+        return false;
     }
 
     void directory_step(std::string path) {

@@ -2,6 +2,7 @@
 // help texts and titles, each with its place, drawn in order so that later
 // lines form the joints with the frames drawn before them.
 #include "files/file_list_frame.h"
+#include "platform/text.h"
 
 #include <array>
 
@@ -115,17 +116,6 @@ void put_joint(Screen& screen, const Joint& joint) {
     screen.write_raw(std::string_view(&joint.ch, 1));
 }
 
-std::string right_aligned(std::uint64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 void draw_key_help(Screen& screen, bool single_file) {
     screen.draw_box(single_file ? kHelpBoxWithOperations : kHelpBoxWithoutOperations);
     screen.draw_line(kHelpDivider);
@@ -175,7 +165,7 @@ void draw_file_list_frame(Screen& screen, std::string_view op_name, std::string_
 void write_frame_title(Screen& screen, std::string_view op_name, std::string_view file_spec) {
     screen.full_window();
     screen.open_window_at(2, 2, 78, 2);
-    screen.write(trimmed(op_name));
+    screen.write(trim_right(op_name));
     screen.write(" ");
     screen.clear_to_eol();
     screen.write(file_spec);

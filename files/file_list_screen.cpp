@@ -16,6 +16,7 @@
 #include "files/per_file_loop.h"
 #include "platform/dos_names.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/drive_services.h"
 #include "system/file_entry.h"
 
@@ -212,9 +213,7 @@ KeyResult FileListStyle::short_view(ListBrowser& browser, std::size_t) {
     screen.clear_window();
     show_short_listing(state_, context_);
     screen.move_to(1, screen.rows());
-    screen.set_reverse(true);
-    screen.write(" Press any key to continue ");
-    screen.set_reverse(false);
+    write_continue_prompt(screen);
     screen.clear_to_eol();
     read_raw_key(screen, state_.keyboard);
     screen.restore(3);
@@ -294,9 +293,7 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
         screen.clear_window();
         screen.write(session.problem());
         screen.move_to(1, screen.window_height());
-        screen.set_reverse(true);
-        screen.write(" Press any key to continue ");
-        screen.set_reverse(false);
+        write_continue_prompt(screen);
         read_raw_key(screen, state_.keyboard);
     }
     screen.restore(3);

@@ -14,6 +14,7 @@
 #include "command/prompt.h"
 #include "files/stored_commands.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "tools/menus.h"
 
@@ -36,11 +37,6 @@ constexpr std::string_view kWindowWidthStyleFlags = "340701";
 constexpr int kWindowBaseHeight = 3;
 constexpr int kHeadingColumn = 27;
 constexpr int kHeadingRow = 3;
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 // The clock's two texts: the date MM/DD/YY and the time HH:MM:SS.
 struct ClockTexts {
@@ -150,7 +146,7 @@ void show_function_key_window(ProgramState& state) {
     screen.set_tracking(false);
     const auto lines = static_cast<int>(
         std::count_if(settings.menu_lines.begin(), settings.menu_lines.end(),
-                      [](const std::string& line) { return !trimmed(line).empty(); }));
+                      [](const std::string& line) { return !trim_right(line).empty(); }));
     const int height = kWindowBaseHeight + lines;
     std::string descriptor(kWindowColumnRow);
     descriptor += static_cast<char>('0' + height / 10);
@@ -158,7 +154,7 @@ void show_function_key_window(ProgramState& state) {
     descriptor += kWindowWidthStyleFlags;
     screen.draw_box(descriptor);
     for (std::size_t key = 0; key < settings.menu_lines.size(); ++key) {
-        std::string text = trimmed(settings.menu_lines[key]);
+        std::string text(trim_right(settings.menu_lines[key]));
         if (text.empty()) continue;
         screen.newline();
         screen.write(" F" + padded(std::to_string(key + 1), 3) + text);
@@ -271,7 +267,7 @@ class LineReader {
         state_.loop.prompt_line_pending = false;
         screen_.carriage_return();
         if (!two_line) screen_.write(prompt_);
-        screen_.write_raw(trimmed(line_));
+        screen_.write_raw(trim_right(line_));
         screen_.clear_to_eol();
         screen_.carriage_return();
         if (!two_line) screen_.write(prompt_);
@@ -481,7 +477,7 @@ Next LineReader::type(std::uint8_t character) {
 
 Next LineReader::function_key(Key key) {
     const std::size_t slot = key.code - scan::kF1;
-    std::string command = trimmed(padded(state_.settings.function_keys[slot], kWidth));
+    std::string command(trim_right(padded(state_.settings.function_keys[slot], kWidth)));
     if (command.empty()) {
         line_.assign(kWidth, ' ');
         cursor_ = 1;
@@ -507,7 +503,7 @@ Next LineReader::run_at_once(std::string_view command) {
 
 Next LineReader::finish(ReadOutcome outcome) {
     set_insert(false);
-    out_ = trimmed(line_);
+    out_ = trim_right(line_);
     erase_date(state_);
     erase_clock(state_);
     outcome_ = outcome;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/line_reader.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 
 namespace tuvo {
@@ -64,11 +65,6 @@ constexpr std::array<PlacedText, 5> kEditHelpJoints{{
 
 constexpr std::string_view kFunctionKeyTitle = " Stored commands";
 constexpr std::string_view kHistoryTitle = "Last 10 commands";
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 class StoredCommandsScreen {
   public:
@@ -187,15 +183,15 @@ class StoredCommandsScreen {
         const std::string& text = slot.list == StoredSlot::List::function_keys
                                       ? state_.settings.function_keys[slot.index]
                                       : state_.history.entries[slot.index];
-        return trimmed(
-            std::string_view(text).substr(0, std::min(text.size(), Settings::kCommandWidth)));
+        return std::string(trim_right(
+            std::string_view(text).substr(0, std::min(text.size(), Settings::kCommandWidth))));
     }
 
     void store(StoredSlot slot, const std::string& line) {
         std::string& target = slot.list == StoredSlot::List::function_keys
                                   ? state_.settings.function_keys[slot.index]
                                   : state_.history.entries[slot.index];
-        target = trimmed(line);
+        target = trim_right(line);
     }
 
     void put_back_screen() {

@@ -7,16 +7,11 @@
 #include <cstdio>
 
 #include "files/report.h"
+#include "platform/text.h"
 
 namespace tuvo {
 
 namespace {
-
-std::string right_aligned(std::uint64_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*llu", width, static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string decimal(std::uint64_t value) {
     return right_aligned(value, 0);

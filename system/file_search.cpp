@@ -3,13 +3,12 @@
 #include "system/file_search.h"
 
 #include "command/messages.h"
+#include "screen/questions.h"
 #include "system/drive_services.h"
 
 namespace tuvo {
 
 namespace {
-
-constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
 
 std::string input_name12(const ParsedFilespec& input) {
     return input.name_pattern + "." + input.extension_pattern;
@@ -22,11 +21,7 @@ std::string input_specification(const ListRequest& request) {
 
 // Asks the continue question; true unless the answer is Esc. The question line is erased.
 bool continue_question(ProgramState& state) {
-    state.screen.write(kContinueQuestion);
-    const Key key = state.keyboard.wait();
-    state.screen.carriage_return();
-    state.screen.clear_to_eol();
-    return !key.is(ascii::kEsc);
+    return ask_continue(state.screen, state.keyboard);
 }
 
 EntryFields fields_of(const DirectoryHit& hit, char kind) {

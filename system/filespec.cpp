@@ -1,5 +1,6 @@
 // The file-specification parser, output-name derivation and file-name forms.
 #include "system/filespec.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -30,14 +31,6 @@ constexpr std::size_t kNormalizedLength = 14;
 constexpr std::size_t kExtensionOffset = 11;
 constexpr std::string_view kRefusedNameCharacters = "<>,:;[]*=";
 constexpr std::string_view kCommandFileExtension = "TVC";
-
-std::string upper_cased(std::string_view text) {
-    std::string result(text);
-    for (char& ch : result) {
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
-    return result;
-}
 
 std::string_view without_trailing_blanks(std::string_view text) {
     const auto end = text.find_last_not_of(' ');

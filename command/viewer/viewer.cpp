@@ -12,7 +12,9 @@
 
 #include "command/viewer/page_table.h"
 #include "files/text_scan.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 
 namespace tuvo {
 namespace {
@@ -67,13 +69,7 @@ constexpr std::array<HelpTitle, 3> kHelpDividers = {{
 constexpr int kFactsColumn = 50;
 
 std::uint8_t upper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-std::string right_aligned(std::uint64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
+    return static_cast<std::uint8_t>(tuvo::upper(static_cast<char>(c)));
 }
 
 // The keys that change the speed of continuous scrolling.
@@ -411,7 +407,7 @@ void Viewer::show_help() {
         screen_.write(facts);
     }
     screen_.move_to(1, screen_.rows());
-    screen_.write(" Press any key to continue ");
+    screen_.write(kContinuePrompt);
     screen_.set_reverse(false);
     screen_.clear_to_eol();
     read_raw_key(screen_, io_.keyboard);
