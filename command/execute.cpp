@@ -128,7 +128,7 @@ class CommandRun {
             Result<ParsedFilespec> parsed =
                 parse_filespec(spec.text, false, !row_.no_all_drives, files);
             if (!parsed.ok()) {
-                show_message_line(state_.screen, parsed.message());
+                show_message_line(state_.screen, parsed.error());
                 continue;
             }
             context_.line_selection = spec.line_selection;

@@ -105,7 +105,7 @@ class CommandParser {
         if (equals != std::string::npos) {
             auto output = parse_filespec(upper_cased(std::string_view(text_).substr(0, equals)),
                                          true, false, context_.files);
-            if (!output.ok()) return output.message();
+            if (!output.ok()) return output.error();
             result_.output = std::move(output.value());
             result_.output_given = true;
             output_typed_ = true;

@@ -15,6 +15,7 @@
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "platform/dos_names.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
@@ -30,8 +31,6 @@ constexpr std::size_t kSortKeyBase = 11;
 constexpr std::uint8_t kOperationBase = 93;
 constexpr int kChangeDirectory = 5;
 constexpr int kDestroy = 10;
-// The pop-up of Ctrl+F2: a double frame in reverse video, its interior the window.
-constexpr std::string_view kPrintingBox = "1511045007011";
 
 std::string name12(const EntryFields& fields) {
     return {fields.name.begin(), fields.name.end()};
@@ -274,7 +273,7 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
     if (!file) return KeyResult::wait;
     Screen& screen = state_.screen;
     screen.save(3);
-    screen.draw_box(kPrintingBox);
+    screen.draw_box(kPopUpBox);
     screen.write("Printing");
     screen.newline();
     screen.write(task.file.full_specification());

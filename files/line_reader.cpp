@@ -15,6 +15,7 @@
 #include "files/stored_commands.h"
 #include "platform/clock.h"
 #include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/keys.h"
 #include "tools/menus.h"
 
@@ -32,8 +33,8 @@ constexpr int kClockColumn = 71;
 constexpr int kClockAreaWidth = 10;  // a blank, eight characters, a blank
 
 // The function-key window: a double frame whose height grows with the menu lines.
-constexpr std::string_view kWindowColumnRow = "2303";
-constexpr std::string_view kWindowWidthStyleFlags = "340701";
+constexpr BoxFields kWindowBox{
+    .column = 23, .row = 3, .width = 34, .style = 7, .keep_window = true};
 constexpr int kWindowBaseHeight = 3;
 constexpr int kHeadingColumn = 27;
 constexpr int kHeadingRow = 3;
@@ -147,12 +148,9 @@ void show_function_key_window(ProgramState& state) {
     const auto lines = static_cast<int>(
         std::count_if(settings.menu_lines.begin(), settings.menu_lines.end(),
                       [](const std::string& line) { return !trim_right(line).empty(); }));
-    const int height = kWindowBaseHeight + lines;
-    std::string descriptor(kWindowColumnRow);
-    descriptor += static_cast<char>('0' + height / 10);
-    descriptor += static_cast<char>('0' + height % 10);
-    descriptor += kWindowWidthStyleFlags;
-    screen.draw_box(descriptor);
+    BoxFields box = kWindowBox;
+    box.height = kWindowBaseHeight + lines;
+    screen.draw_box(box_descriptor(box));
     for (std::size_t key = 0; key < settings.menu_lines.size(); ++key) {
         std::string text(trim_right(settings.menu_lines[key]));
         if (text.empty()) continue;

@@ -14,6 +14,7 @@
 #include "platform/dos_file.h"
 #include "platform/file_ops.h"
 #include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
 #include "system/file_search.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The pop-up of a single-file operation: double frame at column 15, row 11, 50 x 4,
 // reverse video, interior cleared and left as the current window.
-constexpr std::string_view kPopUpBox = "1511045007011";
 constexpr int kPopUpSaveArea = 3;
 constexpr std::size_t kDestroyBlock = 61440;
 constexpr char kDestroyFill = 0x1A;
@@ -332,8 +332,8 @@ bool derive_output(FileTask& task) {
     Result<std::string> derived =
         derive_output_name(task.context.parse.output.normalized, task.file.normalized(), drives);
     if (!derived.ok()) {
-        task.output_name = derived.message().item;
-        show_task_message(task, derived.message());
+        task.output_name = derived.error().item;
+        show_task_message(task, derived.error());
         return false;
     }
     task.output_name = derived.value();

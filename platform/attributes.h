@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "platform/dos_status.h"
 #include "platform/location.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

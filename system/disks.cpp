@@ -8,6 +8,7 @@
 
 #include "files/report.h"
 #include "platform/text.h"
+#include "screen/box_descriptor.h"
 
 namespace tuvo {
 
@@ -58,7 +59,8 @@ void clear_line_at(Screen& screen, int col, int row) {
 void paint_frame(Screen& screen, const std::string& drive_list) {
     const int rows = screen.rows();
     screen.full_window();
-    screen.draw_box("0101" + right_aligned(static_cast<std::uint64_t>(rows), 2) + "8007");
+    screen.draw_box(
+        box_descriptor({.column = 1, .row = 1, .height = rows, .width = 80, .style = 7}));
     screen.draw_line("010480041");
     screen.draw_line("011280041");
     screen.draw_line("011980041");

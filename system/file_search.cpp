@@ -72,7 +72,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         Result<std::string> derived =
             derive_output_name(request.output_pattern, entry_name, drives);
         if (!derived.ok()) {
-            show_message_line(state.screen, derived.message());
+            show_message_line(state.screen, derived.error());
             put_back();
             return false;
         }

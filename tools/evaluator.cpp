@@ -248,7 +248,7 @@ Result<FixedPoint> evaluate_value(std::string_view expression) {
             ++position;
         }
         const auto operand = read_operand(expression.substr(start, position - start));
-        if (!operand.ok()) return operand.message();
+        if (!operand.ok()) return operand.error();
         accumulator = apply(pending, accumulator, operand.value());
         // An operator at the very end has no operand and is ignored.
         if (position + 1 >= expression.size()) break;
@@ -267,7 +267,7 @@ Result<std::string> evaluate(std::string_view expression, std::string_view base_
         return invalid_base(shown);
     }
     const auto value = evaluate_value(expression);
-    if (!value.ok()) return value.message();
+    if (!value.ok()) return value.error();
     if (!base.base) return format_decimal(value.value());
     return convert_to_base(value.value().integer_part(), *base.base);
 }

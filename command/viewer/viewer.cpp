@@ -13,6 +13,7 @@
 #include "command/viewer/page_table.h"
 #include "files/text_scan.h"
 #include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
 
@@ -382,8 +383,8 @@ void Viewer::show_help() {
     }
     screen_.full_window();
     for (const HelpTitle& divider : kHelpDividers) {
-        screen_.draw_line("63" + right_aligned(static_cast<std::uint64_t>(divider.row), 2) +
-                          "18031");
+        screen_.draw_line(line_descriptor(
+            {.column = 63, .row = divider.row, .length = 18, .style = 3, .horizontal = true}));
     }
     screen_.set_reverse(true);
     screen_.move_to(kHelpTopTitleColumn, kHelpTopTitle.row);
