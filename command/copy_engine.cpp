@@ -197,10 +197,10 @@ class OneCopy {
                 return ActionOutcome::next_file;
             }
             const auto attributes = platform::read_attributes(*output);
-            if (attributes && (*attributes & platform::attribute::directory) != 0) {
+            if (attributes && (*attributes & platform::attribute::kDirectory) != 0) {
                 return cannot_create(DosStatus::access_denied);
             }
-            if (attributes && (*attributes & platform::attribute::read_only) != 0 &&
+            if (attributes && (*attributes & platform::attribute::kReadOnly) != 0 &&
                 !override_read_only(task_, *output, task_.output_name)) {
                 return ActionOutcome::next_file;
             }
@@ -284,7 +284,7 @@ class OneCopy {
             const auto attributes = platform::read_attributes(input);
             if (attributes) {
                 (void)platform::write_attributes(
-                    input, static_cast<std::uint8_t>(*attributes & ~platform::attribute::archive));
+                    input, static_cast<std::uint8_t>(*attributes & ~platform::attribute::kArchive));
             }
         }
         return ActionOutcome::next_file;

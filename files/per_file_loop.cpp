@@ -39,11 +39,11 @@ struct AttributeLetter {
     std::uint8_t bit;
 };
 constexpr std::array<AttributeLetter, 5> kAttributeLetters{{
-    {'N', platform::attribute::network},
-    {'R', platform::attribute::read_only},
-    {'H', platform::attribute::hidden},
-    {'S', platform::attribute::system},
-    {'A', platform::attribute::archive},
+    {'N', platform::attribute::kNetwork},
+    {'R', platform::attribute::kReadOnly},
+    {'H', platform::attribute::kHidden},
+    {'S', platform::attribute::kSystem},
+    {'A', platform::attribute::kArchive},
 }};
 
 std::uint8_t attribute_bits(std::string_view letters) {
@@ -367,7 +367,7 @@ bool override_read_only(FileTask& task, const platform::Location& entry, std::st
     const auto attributes = platform::read_attributes(entry);
     if (attributes) {
         (void)platform::write_attributes(
-            entry, static_cast<std::uint8_t>(*attributes & ~platform::attribute::read_only));
+            entry, static_cast<std::uint8_t>(*attributes & ~platform::attribute::kReadOnly));
     }
     return true;
 }
@@ -489,8 +489,8 @@ ActionOutcome change_attributes(FileTask& task, bool set) {
     const std::uint8_t bits = attribute_bits(letters);
     if (attributes) {
         const std::uint8_t mask = task.state.loop.network_offered
-                                      ? platform::attribute::changeable_with_network
-                                      : platform::attribute::changeable;
+                                      ? platform::attribute::kChangeableWithNetwork
+                                      : platform::attribute::kChangeable;
         const auto changed =
             static_cast<std::uint8_t>((set ? (*attributes | bits) : (*attributes & ~bits)) & mask);
         if (platform::write_attributes(*location, changed) == platform::DosStatus::ok) {

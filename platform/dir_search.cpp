@@ -57,11 +57,11 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
             DosName name = DosName::from_label(*label);
             if (pattern.matches(name)) {
                 search.leading_.push_back(
-                    virtual_entry(name, "", attribute::volume, directory->host_path));
+                    virtual_entry(name, "", attribute::kVolume, directory->host_path));
             }
         }
     } else {
-        std::uint8_t attributes = attribute::directory;
+        std::uint8_t attributes = attribute::kDirectory;
         if (pattern.matches(DosName::dot())) {
             search.leading_.push_back(
                 virtual_entry(DosName::dot(), ".", attributes, directory->host_path));

@@ -188,7 +188,7 @@ std::string on_or_off(std::string_view stem, bool on) {
 bool is_read_only(const platform::Location& place) {
     if (!place.exists()) return false;
     const platform::Result<std::uint8_t> attributes = platform::read_attributes(place);
-    return attributes && (*attributes & platform::attribute::read_only) != 0;
+    return attributes && (*attributes & platform::attribute::kReadOnly) != 0;
 }
 
 }  // namespace

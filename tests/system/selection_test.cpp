@@ -20,9 +20,9 @@ DirectoryRecord record(std::uint8_t bits, int year = 1987, int month = 1, int da
 }
 
 TEST(Selection, InclusionRulesByCommand) {
-    const DirectoryRecord dir = record(platform::attribute::directory);
-    const DirectoryRecord label = record(platform::attribute::volume);
-    const DirectoryRecord plain = record(platform::attribute::archive);
+    const DirectoryRecord dir = record(platform::attribute::kDirectory);
+    const DirectoryRecord label = record(platform::attribute::kVolume);
+    const DirectoryRecord plain = record(platform::attribute::kArchive);
     struct Case {
         CommandId command;
         bool directory, volume_label, dots;
@@ -53,12 +53,12 @@ TEST(Selection, AttributeSetAndClear) {
     archived.must_be_set = 'A';
     SelectionCriteria not_archived;
     not_archived.must_be_clear = 'A';
-    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::archive),
+    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::kArchive),
                              CommandId::delete_files, archived));
     EXPECT_FALSE(select_entry("X          ", record(0), CommandId::delete_files, archived));
-    EXPECT_FALSE(select_entry("X          ", record(platform::attribute::archive),
+    EXPECT_FALSE(select_entry("X          ", record(platform::attribute::kArchive),
                               CommandId::delete_files, not_archived));
-    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::read_only),
+    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::kReadOnly),
                              CommandId::delete_files, not_archived));
 }
 
