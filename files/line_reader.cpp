@@ -98,6 +98,27 @@ void blank_top_row_area(ProgramState& state, int column) {
     state.screen.write(std::string(kClockAreaWidth, ' '));
 }
 
+// Puts back the screen the function-key window covers, if it is shown.
+void remove_function_key_window(ProgramState& state) {
+    if (!state.loop.function_key_window_shown) return;
+    state.screen.restore(1);
+    state.loop.function_key_window_shown = false;
+}
+
+// Blanks the time of day on the top row, if it is shown.
+void erase_clock(ProgramState& state) {
+    if (state.loop.last_shown_time.empty()) return;
+    blank_top_row_area(state, kClockColumn);
+    state.loop.last_shown_time.clear();
+}
+
+// Blanks the date on the top row, if it is shown.
+void erase_date(ProgramState& state) {
+    if (!state.loop.date_shown) return;
+    blank_top_row_area(state, kDateColumn);
+    state.loop.date_shown = false;
+}
+
 void update_clock(ProgramState& state) {
     if (!state.settings.clock) return;
     const ClockTexts now = clock_texts();
@@ -114,6 +135,15 @@ void update_clock(ProgramState& state) {
     screen.write(" " + now.time + " ");
     state.loop.last_shown_time = now.time;
     state.loop.date_shown = state.settings.date;
+}
+
+// Configuration changes only the settings: what they no longer show goes at the
+// next idle poll, and the clock follows the time of day.
+void follow_settings(ProgramState& state) {
+    if (!state.settings.menu_window) remove_function_key_window(state);
+    if (!state.settings.clock) erase_clock(state);
+    if (!state.settings.date) erase_date(state);
+    update_clock(state);
 }
 
 // Shows a line that is run at once: on its own row after the prompt text, or,
@@ -200,7 +230,7 @@ class LineReader {
         if (mode_ == Mode::prompt) start_empty();
         begin_line();
         for (;;) {
-            update_clock(state_);
+            follow_settings(state_);
             std::optional<Key> key = state_.keyboard.wait_for(kIdlePollMs);
             if (!key) continue;
             switch (handle(*key)) {
@@ -683,24 +713,6 @@ LoopStep run_line_at_once(ProgramState& state, std::string_view line) {
     state.loop.input_line = std::string(line);
     state.loop.history_mark = HistoryMark::do_not_record;
     return LoopStep::run_input_line;
-}
-
-void remove_function_key_window(ProgramState& state) {
-    if (!state.loop.function_key_window_shown) return;
-    state.screen.restore(1);
-    state.loop.function_key_window_shown = false;
-}
-
-void erase_clock(ProgramState& state) {
-    if (state.loop.last_shown_time.empty()) return;
-    blank_top_row_area(state, kClockColumn);
-    state.loop.last_shown_time.clear();
-}
-
-void erase_date(ProgramState& state) {
-    if (!state.loop.date_shown) return;
-    blank_top_row_area(state, kDateColumn);
-    state.loop.date_shown = false;
 }
 
 }  // namespace tuvo

@@ -10,7 +10,6 @@
 
 #include "command/execution_context.h"
 #include "command/messages.h"
-#include "files/line_reader.h"
 #include "platform/attributes.h"
 #include "platform/location.h"
 #include "platform/safe_output.h"
@@ -130,23 +129,11 @@ constexpr std::array<Keyword, 21> kKeywords{{
     {"TIMEON", [](ProgramState& state, std::string_view) { state.settings.timing = true; }},
     {"TIMEOF", [](ProgramState& state, std::string_view) { state.settings.timing = false; }},
     {"CLOKON", [](ProgramState& state, std::string_view) { state.settings.clock = true; }},
-    {"CLOKOF",
-     [](ProgramState& state, std::string_view) {
-         erase_clock(state);
-         state.settings.clock = false;
-     }},
+    {"CLOKOF", [](ProgramState& state, std::string_view) { state.settings.clock = false; }},
     {"DATEON", [](ProgramState& state, std::string_view) { state.settings.date = true; }},
-    {"DATEOF",
-     [](ProgramState& state, std::string_view) {
-         erase_date(state);
-         state.settings.date = false;
-     }},
+    {"DATEOF", [](ProgramState& state, std::string_view) { state.settings.date = false; }},
     {"MENUON", [](ProgramState& state, std::string_view) { state.settings.menu_window = true; }},
-    {"MENUOF",
-     [](ProgramState& state, std::string_view) {
-         remove_function_key_window(state);
-         state.settings.menu_window = false;
-     }},
+    {"MENUOF", [](ProgramState& state, std::string_view) { state.settings.menu_window = false; }},
     {"MENUHD", set_menu_heading},
     {"LOCKON", [](ProgramState& state, std::string_view) { state.settings.lock = true; }},
     {"LOCKOF", [](ProgramState& state, std::string_view) { state.settings.lock = false; }},
