@@ -326,9 +326,9 @@ KeyResult FileListStyle::change_directory_to(ListBrowser&, const EntryFields& fi
         target = dos_name->plain();
     }
     const char drive = context_.input_drive;
-    if (!change_directory(state_, drive, target)) return KeyResult::wait;
+    if (!change_directory(state_.drives, drive, target)) return KeyResult::wait;
     // The new directory stays current when the command puts its directories back.
-    context_.input_directory_saved = current_directory(state_, drive);
+    context_.input_directory_saved = current_directory(state_.drives, drive);
     context_.quit = true;
     state_.loop.input_line = std::string(1, drive) + ":/LD";
     state_.loop.scan = 0;

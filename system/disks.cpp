@@ -83,7 +83,7 @@ void paint_frame(Screen& screen, const std::string& drive_list) {
 // The figures of one drive: the host file system's in place of a FAT's.
 void paint_drive(ProgramState& state, char drive) {
     Screen& screen = state.screen;
-    const DiskSpace space = disk_space(state, drive);
+    const DiskSpace space = disk_space(state.drives, drive);
     write_at(screen, 16, 2, std::string(1, drive));
     screen.clear_to_eol();
     const std::string not_fat = std::string(kNotFat) + " (" + space.file_system + ")";
@@ -120,16 +120,16 @@ std::string free_space_text(char drive, const DiskSpace& space) {
 }
 
 void show_free_space_line(ProgramState& state, char drive) {
-    state.screen.write(free_space_text(drive, disk_space(state, drive)));
+    state.screen.write(free_space_text(drive, disk_space(state.drives, drive)));
     state.screen.newline();
 }
 
 void run_change_drive(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
     if (drive == state.loop.saved_drive) return;
-    select_drive(state, drive);
+    select_drive(state.drives, drive);
     state.loop.saved_drive = drive;
-    state.loop.saved_directory = current_directory(state, drive);
+    state.loop.saved_directory = current_directory(state.drives, drive);
     if (context.has(SwitchId::no_warning)) return;
     ReportItems items;
     items.drive = drive;
@@ -143,7 +143,7 @@ void run_free_space(ProgramState& state, ExecutionContext& context) {
 
 void run_disk_information(ProgramState& state, ExecutionContext& context) {
     Screen& screen = state.screen;
-    const std::string drives = existing_drives(state);
+    const std::string drives = existing_drives(state.drives);
     screen.save(1);
     paint_frame(screen, drives);
     paint_drive(state, context.input_drive);
