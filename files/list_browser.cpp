@@ -5,16 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "screen/field_entry.h"
 
 namespace tuvo {
-namespace {
-
-std::uint8_t upper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 KeyResult LineStyle::on_letter(ListBrowser& browser, std::uint8_t character) {
     return browser.letter_search(character);

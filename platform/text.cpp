@@ -21,6 +21,15 @@ char upper(char ch) {
     return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+std::uint8_t upper(std::uint8_t code) {
+    return static_cast<std::uint8_t>(upper(static_cast<char>(code)));
+}
+
+bool is_letter(char ch) {
+    const char up = upper(ch);
+    return up >= 'A' && up <= 'Z';
+}
+
 std::string upper_cased(std::string_view text) {
     std::string result(text);
     for (char& ch : result)

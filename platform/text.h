@@ -19,6 +19,12 @@ std::string_view trimmed(std::string_view text, std::string_view blanks = " ");
 // The letter in upper case; any other byte unchanged.
 char upper(char ch);
 
+// The key code in upper case when it is a letter.
+std::uint8_t upper(std::uint8_t code);
+
+// Whether the character is an ASCII letter of either case.
+bool is_letter(char ch);
+
 // The text with its letters in upper case.
 std::string upper_cased(std::string_view text);
 

@@ -69,10 +69,6 @@ constexpr std::array<HelpTitle, 3> kHelpDividers = {{
 }};
 constexpr int kFactsColumn = 50;
 
-std::uint8_t upper(std::uint8_t c) {
-    return static_cast<std::uint8_t>(tuvo::upper(static_cast<char>(c)));
-}
-
 // The keys that change the speed of continuous scrolling.
 struct SpeedKey {
     std::uint8_t key;

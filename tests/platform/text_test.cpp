@@ -24,6 +24,8 @@ TEST(TextHelpers, CaseFoldingTouchesAsciiLettersOnly) {
     EXPECT_TRUE(same_name("Enter", "ENTER"));
     EXPECT_FALSE(same_name("Enter", "Ente"));
     EXPECT_FALSE(same_name("[", "{"));
+    EXPECT_TRUE(is_letter('a') && is_letter('Z'));
+    EXPECT_FALSE(is_letter('@') || is_letter('[') || is_letter('`') || is_letter('{'));
 }
 
 TEST(TextHelpers, RightAlignedPadsButNeverCuts) {
