@@ -20,10 +20,8 @@ namespace fs = std::filesystem;
 
 // Runs TUVO interactively with drive C: on the directory, which is also current.
 RunResult run_keys(const TempDir& c, const std::string& keys) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.keys = keys;
-    options.cwd = c.path();
     return run_tuvo(options);
 }
 

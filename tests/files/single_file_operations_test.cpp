@@ -17,12 +17,10 @@ namespace fs = std::filesystem;
 
 RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
                  std::vector<std::string> more = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.args.insert(options.args.end(), more.begin(), more.end());
     options.args.push_back(tail);
     options.keys = keys;
-    options.cwd = c.path();
     return run_tuvo(options);
 }
 

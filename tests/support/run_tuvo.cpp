@@ -177,4 +177,11 @@ RunResult run_tuvo(const RunOptions& options) {
     return result;
 }
 
+RunOptions drive_c_options(const TempDir& c) {
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.cwd = c.path();
+    return options;
+}
+
 }  // namespace tuvo::test

@@ -51,4 +51,7 @@ class TempDir {
 
 std::string read_file(const std::filesystem::path& path);
 
+// The options of a run with drive C: on the directory, which is also the working directory.
+RunOptions drive_c_options(const TempDir& c);
+
 }  // namespace tuvo::test

@@ -24,12 +24,10 @@ std::string numbered_lines(int count) {
 
 RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
                  std::vector<std::string> more = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.args.insert(options.args.end(), more.begin(), more.end());
     options.args.push_back(tail);
     options.keys = keys;
-    options.cwd = c.path();
     options.dump_attrs = true;
     return run_tuvo(options);
 }
