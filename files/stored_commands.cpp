@@ -10,6 +10,7 @@
 #include "files/line_reader.h"
 #include "platform/text.h"
 #include "screen/keys.h"
+#include "screen/placed_text.h"
 
 namespace tuvo {
 namespace {
@@ -25,12 +26,6 @@ constexpr int kMoveToColumn = 20;
 constexpr std::string_view kMoveTo = "Move to (0-9, A-J)? ";
 constexpr std::string_view kVerticalBar = "\xB3";
 constexpr std::string_view kHorizontal = "\xC4";
-
-struct PlacedText {
-    int col;
-    int row;
-    std::string_view text;
-};
 
 // The key summary of the screen, framed by a double box that keeps it.
 constexpr std::array<PlacedText, 3> kKeySummary{{
@@ -122,10 +117,8 @@ class StoredCommandsScreen {
         screen_.full_window();
         screen_.move_to(1, kEditRow);
         screen_.clear_to_end_of_window();
-        for (const PlacedText& placed : kKeySummary) {
-            screen_.move_to(placed.col, placed.row);
-            screen_.write(placed.text);
-        }
+        for (const PlacedText& placed : kKeySummary)
+            write_at(screen_, placed);
         screen_.draw_box(kKeySummaryBox);
     }
 
@@ -152,10 +145,8 @@ class StoredCommandsScreen {
             screen_.write(kEditHelp[line]);
         }
         screen_.full_window();
-        for (const PlacedText& joint : kEditHelpJoints) {
-            screen_.move_to(joint.col, joint.row);
-            screen_.write(joint.text);
-        }
+        for (const PlacedText& joint : kEditHelpJoints)
+            write_at(screen_, joint);
         screen_.move_to(1, kEditRow);
     }
 
