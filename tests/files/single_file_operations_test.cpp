@@ -24,12 +24,6 @@ RunResult run_in(const TempDir& c, const std::string& tail, const std::string& k
     return run_tuvo(options);
 }
 
-std::string row(const RunResult& result, int r) {
-    const auto rows = result.rows();
-    return static_cast<std::size_t>(r) <= rows.size() ? rows[static_cast<std::size_t>(r - 1)]
-                                                      : std::string{};
-}
-
 TEST(SingleFileOperations, DeletingTheOnlyEntryEndsTheScreen) {
     TempDir c;
     c.write("ONLY.TXT", "x");
@@ -47,10 +41,10 @@ TEST(SingleFileOperations, DeleteAndDestroyShrinkTheList) {
     EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "B.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "C.TXT"));
-    EXPECT_NE(row(result, 6).find("│A       .TXT│     100│"), std::string::npos) << result.dump;
-    EXPECT_NE(row(result, 6).find("│ Total:  │    1│         100│"), std::string::npos);
-    EXPECT_NE(row(result, 7).find("│ Marked: │    0│           0│"), std::string::npos);
-    EXPECT_EQ(row(result, 7).rfind("│            │", 0), 0u) << "the rest of the list is blank";
+    EXPECT_NE(result.row(6).find("│A       .TXT│     100│"), std::string::npos) << result.dump;
+    EXPECT_NE(result.row(6).find("│ Total:  │    1│         100│"), std::string::npos);
+    EXPECT_NE(result.row(7).find("│ Marked: │    0│           0│"), std::string::npos);
+    EXPECT_EQ(result.row(7).rfind("│            │", 0), 0u) << "the rest of the list is blank";
 }
 
 TEST(SingleFileOperations, ReadOnlyFileAsksInAPopUp) {
@@ -71,8 +65,8 @@ TEST(SingleFileOperations, ViewPrintAndSearchComeBackToTheList) {
     c.write("SUB/X.TXT", "");
     const std::string list = run_in(c, "/LD", "").dump;
     const RunResult viewing = run_in(c, "/LD", "{Down}{Ctrl+F1}");
-    EXPECT_EQ(row(viewing, 23), "first line");
-    EXPECT_NE(row(viewing, 25).find("C:\\NOTE    .TXT    Line 2"), std::string::npos)
+    EXPECT_EQ(viewing.row(23), "first line");
+    EXPECT_NE(viewing.row(25).find("C:\\NOTE    .TXT    Line 2"), std::string::npos)
         << viewing.dump;
     EXPECT_EQ(run_in(c, "/LD", "{Down}{Ctrl+F1}{Esc}").dump, list);
 

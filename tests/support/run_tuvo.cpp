@@ -18,6 +18,11 @@
 namespace tuvo::test {
 namespace fs = std::filesystem;
 
+std::string RunResult::row(std::size_t number) const {
+    const std::vector<std::string> all = rows();
+    return number >= 1 && number <= all.size() ? all[number - 1] : std::string();
+}
+
 std::vector<std::string> RunResult::rows() const {
     std::vector<std::string> rows;
     std::istringstream in(dump);

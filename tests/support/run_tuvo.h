@@ -17,6 +17,8 @@ struct RunResult {
     std::string attrs;  // the --dump-attrs text
     // The dump as rows (trailing empty rows kept out).
     std::vector<std::string> rows() const;
+    // Row number of the dump, counted from 1; empty beyond the last row.
+    std::string row(std::size_t number) const;
 };
 
 struct RunOptions {
