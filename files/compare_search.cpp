@@ -17,6 +17,7 @@ namespace {
 using platform::DosFile;
 
 constexpr std::size_t kCompareBlock = 16384;
+constexpr std::uint64_t kSearchChunk = 256 * 1024;
 constexpr std::size_t kSearchTextCapacity = 40;
 constexpr int kListSaveArea = 3;
 
@@ -48,22 +49,27 @@ class FileSearch {
             return ActionOutcome::next_file;
         }
         if (!task_.no_warning) show_header();
-        TextScanner scanner(pattern_);
+        // The file is read up to the size it had when opened, so that the last read
+        // is the one that brings its last bytes.
+        const std::uint64_t size = file->size_at_open();
+        TextScanner scanner(pattern_,
+                            static_cast<std::size_t>(std::min<std::uint64_t>(size, kSearchChunk)));
         const MatchHandler on_match = [this](const PieceMatch& match) { return show_match(match); };
-        for (std::uint64_t offset = 0;;) {
+        for (std::uint64_t offset = 0; offset < size;) {
             if (state.keyboard.break_requested()) {
                 // In the file-list screen Ctrl+C only ends this search.
                 if (!task_.single_file) cancel_command(task_);
                 return ActionOutcome::quit;
             }
-            const auto read = file->read_at(offset, scanner.space());
-            if (!read || *read == 0) {
-                scanner.finish(on_match);
-                break;
-            }
+            const std::span<char> space = scanner.space();
+            const auto read =
+                file->read_at(offset, space.first(static_cast<std::size_t>(
+                                          std::min<std::uint64_t>(space.size(), size - offset))));
+            if (!read || *read == 0) break;
             offset += *read;
             if (!scanner.scan(*read, on_match)) break;
         }
+        scanner.finish(on_match);
         return ActionOutcome::next_file;
     }
 
@@ -89,12 +95,19 @@ class FileSearch {
         if (!header_shown_) show_header();
         Screen& screen = task_.state.screen;
         const std::string number = right_aligned(match.line_number, 5) + "  ";
-        const std::string text(trim_right(expand_tabs(match.piece)));
+        // A piece without a tab is shown as it lies in the scanner's buffer.
+        std::string expanded;
+        std::string_view text = match.piece;
+        if (text.find('\t') != std::string_view::npos) {
+            expanded = expand_tabs(text);
+            text = expanded;
+        }
+        text = trim_right(text);
         screen.write(number);
         screen.write_raw(text);
         screen.newline();
         if (task_.context.report.is_open())
-            task_.context.report.write_line(task_.state, number + text);
+            task_.context.report.write_line(task_.state, number + std::string(text));
         return !task_.context.has(SwitchId::first_only);
     }
 

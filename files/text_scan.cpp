@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tuvo {
 namespace {
 
@@ -19,9 +23,66 @@ bool holds_unmatchable(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0\x1A", 4)) != std::string_view::npos;
 }
 
-const char* find_text(const char* data, std::size_t length, std::string_view text) {
+// How seldom a byte occurs in everyday text, higher for rarer: the blank, then
+// lower-case letters by their frequency in English, then capitals, digits and
+// punctuation, then control codes and bytes above 7Fh.
+int rarity(unsigned char byte) {
+    constexpr std::string_view kLettersByFrequency = "etaoinshrdlcumwfgypbvkjxqz";
+    if (byte == ' ') return 0;
+    if (byte >= 'a' && byte <= 'z')
+        return 1 + static_cast<int>(kLettersByFrequency.find(static_cast<char>(byte)));
+    if (byte >= 'A' && byte <= 'Z')
+        return 30 + static_cast<int>(kLettersByFrequency.find(static_cast<char>(byte - 'A' + 'a')));
+    if (byte >= '0' && byte <= '9') return 40;
+    if (byte > ' ' && byte < 0x7F) return 45;
+    return 60;
+}
+
+// Whether the text stands at data[start].
+bool stands_at(const char* data, std::size_t start, std::string_view text) {
+    return std::memcmp(data + start, text.data(), text.size()) == 0;
+}
+
+#if defined(__SSE2__)
+// Sixteen starting places at a time: a place is a candidate when both probe bytes
+// stand at their offsets from it; only candidates are compared whole.
+const char* find_with_probes(const char* data, std::size_t length, std::string_view text,
+                             std::size_t first, std::size_t second) {
+    const std::size_t starts = length - text.size() + 1;
+    const __m128i want_first = _mm_set1_epi8(text[first]);
+    const __m128i want_second = _mm_set1_epi8(text[second]);
+    std::size_t i = 0;
+    for (; i + 16 <= starts; i += 16) {
+        const __m128i at_first =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + first));
+        const __m128i at_second =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + second));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(at_first, want_first), _mm_cmpeq_epi8(at_second, want_second))));
+        while (mask != 0) {
+            const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (stands_at(data, start, text)) return data + start;
+            mask &= mask - 1;
+        }
+    }
+    for (; i < starts; ++i) {
+        if (data[i + first] == text[first] && stands_at(data, i, text)) return data + i;
+    }
+    return nullptr;
+}
+#endif
+
+const char* find_text(const char* data, std::size_t length, std::string_view text,
+                      std::size_t first, std::size_t second) {
+    if (text.size() > length) return nullptr;
     if (text.size() == 1) return static_cast<const char*>(std::memchr(data, text[0], length));
+#if defined(__SSE2__)
+    return find_with_probes(data, length, text, first, second);
+#else
+    (void)first;
+    (void)second;
     return static_cast<const char*>(memmem(data, length, text.data(), text.size()));
+#endif
 }
 
 }  // namespace
@@ -65,6 +126,23 @@ SearchPattern::SearchPattern(std::string_view text) : text_(text) {
             run_start = i + 1;
         }
     }
+    const std::string_view anchor_text = anchor();
+    const auto rarer = [&](std::size_t a, std::size_t b) {
+        return rarity(static_cast<unsigned char>(anchor_text[a])) >
+               rarity(static_cast<unsigned char>(anchor_text[b]));
+    };
+    for (std::size_t i = 1; i < anchor_text.size(); ++i) {
+        if (rarer(i, probe_first_)) probe_first_ = i;
+    }
+    probe_second_ = probe_first_ == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < anchor_text.size(); ++i) {
+        if (i != probe_first_ && rarer(i, probe_second_)) probe_second_ = i;
+    }
+    if (anchor_text.size() < 2) probe_second_ = 0;
+}
+
+const char* SearchPattern::find_anchor(const char* data, std::size_t length) const {
+    return find_text(data, length, anchor(), probe_first_, probe_second_);
 }
 
 std::string_view SearchPattern::anchor() const {
@@ -81,11 +159,10 @@ bool SearchPattern::matches_at(std::string_view piece, std::size_t position) con
 bool SearchPattern::found_in(std::string_view piece) const {
     if (text_.empty() || text_.size() > piece.size() || holds_unmatchable(text_)) return false;
     if (anchor_length_ == 0) return true;
-    const std::string_view anchor_text = anchor();
     std::size_t from = anchor_offset_;
     const std::size_t last_start = piece.size() - text_.size();
     while (from < piece.size()) {
-        const char* hit = find_text(piece.data() + from, piece.size() - from, anchor_text);
+        const char* hit = find_anchor(piece.data() + from, piece.size() - from);
         if (hit == nullptr) return false;
         const std::size_t start = static_cast<std::size_t>(hit - piece.data()) - anchor_offset_;
         if (start > last_start) return false;
@@ -95,11 +172,13 @@ bool SearchPattern::found_in(std::string_view piece) const {
     return false;
 }
 
-TextScanner::TextScanner(const SearchPattern& pattern)
-    : pattern_(pattern), buffer_(kLinePieceWidth + kChunkSize) {}
+TextScanner::TextScanner(const SearchPattern& pattern, std::size_t chunk_size)
+    : pattern_(pattern),
+      chunk_size_(std::max<std::size_t>(chunk_size, 1)),
+      buffer_(new char[kLinePieceWidth + chunk_size_]) {}
 
 std::span<char> TextScanner::space() {
-    return std::span<char>(buffer_).subspan(carried_, kChunkSize);
+    return {buffer_.get() + carried_, chunk_size_};
 }
 
 bool TextScanner::scan(std::size_t bytes_read, const MatchHandler& on_match) {
@@ -114,7 +193,7 @@ void TextScanner::finish(const MatchHandler& on_match) {
 }
 
 bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandler& on_match) {
-    char* data = buffer_.data();
+    char* data = buffer_.get();
     const std::size_t fresh = carried_;
     std::size_t begin = 0;
     if (skip_line_feed_ && fresh == 0 && length > 0 && data[0] == kLineFeed) begin = 1;
@@ -168,7 +247,7 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
 
 bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool has_cr,
                               const MatchHandler& on_match) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     const auto line_ends_in = [&](std::size_t from, std::size_t to) -> std::uint64_t {
         std::uint64_t count = count_byte(data + from, to - from, kLineFeed);
         if (!has_cr) return count;
@@ -208,7 +287,7 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool has_cr,
     while (position < end) {
         std::size_t line_start = position;
         if (!anchor.empty()) {
-            const char* hit = find_text(data + position, end - position, anchor);
+            const char* hit = pattern_.find_anchor(data + position, end - position);
             if (hit == nullptr) {
                 line_ += line_ends_in(position, end);
                 return true;
@@ -245,7 +324,7 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool has_cr,
 
 bool TextScanner::scan_line(std::size_t begin, std::size_t end, std::size_t column,
                             const MatchHandler& on_match) {
-    const char* data = buffer_.data();
+    const char* data = buffer_.get();
     std::size_t piece_start = begin;
     std::size_t piece_width = kLinePieceWidth - column % kLinePieceWidth;
     while (piece_start < end) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class SearchPattern {
     // The longest run of characters without "?" and its offset in the text.
     std::string_view anchor() const;
     std::size_t anchor_offset() const { return anchor_offset_; }
+    // The first place in data where the anchor stands, or null.
+    const char* find_anchor(const char* data, std::size_t length) const;
 
   private:
     bool matches_at(std::string_view piece, std::size_t position) const;
@@ -41,6 +44,10 @@ class SearchPattern {
     std::string text_;
     std::size_t anchor_offset_ = 0;
     std::size_t anchor_length_ = 0;
+    // Two offsets in the anchor of its rarest bytes in everyday text: the places where
+    // both stand are the only candidates worth comparing.
+    std::size_t probe_first_ = 0;
+    std::size_t probe_second_ = 0;
 };
 
 // One piece that holds the text: its line number and its characters (NUL already a blank).
@@ -54,13 +61,13 @@ using MatchHandler = std::function<bool(const PieceMatch&)>;
 
 class TextScanner {
   public:
-    // The chunk size the caller reads into space().
+    // The chunk size the caller reads into space(), unless it asks for another.
     static constexpr std::size_t kChunkSize = 61440;
 
-    // A scan of one file for the pattern, from its first line.
-    explicit TextScanner(const SearchPattern& pattern);
+    // A scan of one file for the pattern, from its first line, fed chunk_size bytes at a time.
+    explicit TextScanner(const SearchPattern& pattern, std::size_t chunk_size = kChunkSize);
 
-    // Where the next chunk of the file goes: room for kChunkSize bytes.
+    // Where the next chunk of the file goes: room for chunk_size bytes.
     std::span<char> space();
     // Scans the bytes read into space(); false once the scan is over (a Ctrl+Z
     // was met or the handler stopped it), so that the caller reads no further.
@@ -75,7 +82,8 @@ class TextScanner {
     bool process(std::size_t length, bool final_chunk, const MatchHandler& on_match);
 
     const SearchPattern& pattern_;
-    std::vector<char> buffer_;
+    std::size_t chunk_size_;
+    std::unique_ptr<char[]> buffer_;  // left uninitialised: every byte is read before it is scanned
     std::size_t carried_ = 0;         // bytes of an unfinished piece kept at the buffer's front
     std::size_t carried_column_ = 0;  // the column of the buffer's first byte in its line
     std::uint64_t line_ = 1;          // the line number of the buffer's first byte

@@ -17,6 +17,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         (void)close();
         fd_ = std::move(other.fd_);
         written_ = other.written_;
+        size_at_open_ = other.size_at_open_;
         other.written_ = false;
     }
     return *this;
@@ -36,9 +37,10 @@ Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
         return errno == ENOENT ? DosStatus::other : status_from_last_error();
     }
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosStatus::other;
-    int status_flags = fcntl(fd.get(), F_GETFL);
-    if (status_flags >= 0) (void)fcntl(fd.get(), F_SETFL, status_flags & ~O_NONBLOCK);
-    return DosFile(std::move(fd), false);
+    // O_NONBLOCK is left on: reads and writes of a regular file never wait on it.
+    DosFile opened(std::move(fd), false);
+    opened.size_at_open_ = static_cast<std::uint64_t>(st.st_size);
+    return opened;
 }
 
 Result<DosFile> DosFile::open_for_reading(const Location& file) {

@@ -37,6 +37,8 @@ class DosFile {
     DosStatus write_at(std::uint64_t offset, std::span<const char> data);
     // The file's size in bytes.
     Result<std::uint64_t> size() const;
+    // The size of an existing file as it was opened (no further system call).
+    std::uint64_t size_at_open() const { return size_at_open_; }
     // Cuts or extends the file to `size` bytes.
     DosStatus set_size(std::uint64_t size);
     // The file's modification time.
@@ -58,6 +60,7 @@ class DosFile {
 
     host::UniqueFd fd_;
     bool written_ = false;
+    std::uint64_t size_at_open_ = 0;
 };
 
 }  // namespace tuvo::platform

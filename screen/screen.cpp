@@ -77,10 +77,29 @@ std::string cells_to_utf8(const Cell* cells, int count) {
     int used = count;
     while (used > 0 && cells[used - 1].ch == U' ')
         --used;
-    std::string text;
-    for (int i = 0; i < used; ++i)
-        cp437::append_utf8(text, cells[i].ch);
+    // Most rows are ASCII: those become their bytes directly.
+    std::string text(static_cast<std::size_t>(used), '\0');
+    for (int i = 0; i < used; ++i) {
+        if (cells[i].ch >= 0x80) {
+            text.resize(static_cast<std::size_t>(i));
+            for (; i < used; ++i)
+                cp437::append_utf8(text, cells[i].ch);
+            break;
+        }
+        text[static_cast<std::size_t>(i)] = static_cast<char>(cells[i].ch);
+    }
     return text;
+}
+
+// The glyph of a byte; the printable ASCII bytes show as themselves.
+char32_t glyph_of(char byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    return b >= 0x20 && b < 0x7F ? char32_t{b} : cp437::to_unicode(b);
+}
+
+// The control codes that act in written text: bell, backspace, line feed, carriage return.
+constexpr bool acts_in_text(char c) {
+    return c == '\a' || c == '\b' || c == '\n' || c == '\r';
 }
 
 }  // namespace
@@ -88,6 +107,21 @@ std::string cells_to_utf8(const Cell* cells, int count) {
 const BoxStyle& box_style(int style) {
     if (style < 1 || style > static_cast<int>(kBoxStyles.size())) style = kDefaultStyle;
     return kBoxStyles[static_cast<std::size_t>(style - 1)];
+}
+
+Screen::Grid::Grid() {
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint8_t>(i);
+}
+
+void Screen::Grid::rotate_up(int first, int last) {
+    const auto begin = order.begin() + (first - 1);
+    std::rotate(begin, begin + 1, order.begin() + last);
+}
+
+void Screen::Grid::rotate_down(int first, int last) {
+    const auto end = order.begin() + last;
+    std::rotate(order.begin() + (first - 1), end - 1, end);
 }
 
 Screen::Screen(int rows) : rows_(rows == kMaxRows ? kMaxRows : 25) {
@@ -99,10 +133,8 @@ Screen::Screen(int rows) : rows_(rows == kMaxRows ? kMaxRows : 25) {
 void Screen::set_rows(int rows) {
     rows_ = rows == kMaxRows ? kMaxRows : 25;
     // Rows outside the mode are blank, so that switching back shows no stale text.
-    for (int row = rows_ + 1; row <= kMaxRows; ++row) {
-        for (int col = 1; col <= kColumns; ++col)
-            display_[static_cast<std::size_t>((row - 1) * kColumns + col - 1)] = Cell{};
-    }
+    for (int row = rows_ + 1; row <= kMaxRows; ++row)
+        std::fill_n(display_.row(row), kColumns, Cell{});
     full_window();
     ++generation_;
 }
@@ -110,14 +142,14 @@ void Screen::set_rows(int rows) {
 const Cell& Screen::cell(int col, int row) const {
     col = std::clamp(col, 1, kColumns);
     row = std::clamp(row, 1, kMaxRows);
-    return display_[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
+    return display_.row(row)[col - 1];
 }
 
 Cell& Screen::cell_at(int col, int row) {
     ++generation_;
     col = std::clamp(col, 1, kColumns);
     row = std::clamp(row, 1, kMaxRows);
-    return display_[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
+    return display_.row(row)[col - 1];
 }
 
 Screen::Grid& Screen::target() {
@@ -126,7 +158,7 @@ Screen::Grid& Screen::target() {
 }
 
 Cell& Screen::target_cell(int screen_col, int screen_row) {
-    return target()[static_cast<std::size_t>((screen_row - 1) * kColumns + screen_col - 1)];
+    return target().row(screen_row)[screen_col - 1];
 }
 
 // --- windows and cursor ---------------------------------------------------------
@@ -173,15 +205,46 @@ void Screen::clamp_cursor() {
 // --- output ---------------------------------------------------------------------
 
 void Screen::write(std::string_view text) {
-    for (char c : text)
-        write_byte(static_cast<std::uint8_t>(c), false);
-    settle();
+    write_text(text, false);
 }
 
 void Screen::write_raw(std::string_view text) {
-    for (char c : text)
-        write_byte(static_cast<std::uint8_t>(c), true);
+    write_text(text, true);
+}
+
+void Screen::write_text(std::string_view text, bool raw) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        if (!vertical_) {
+            end = raw ? text.size() : i;
+            while (end < text.size() && !acts_in_text(text[end]))
+                ++end;
+        }
+        if (end == i) {
+            write_byte(static_cast<std::uint8_t>(text[i]), raw);
+            ++i;
+            continue;
+        }
+        put_run(text.substr(i, end - i));
+        i = end;
+    }
     settle();
+}
+
+void Screen::put_run(std::string_view run) {
+    // Across the row in one pass. At the window's edge the cursor stays, so the
+    // characters beyond it all land in the last cell and the run's last one remains.
+    Cell* cells = target().row(state_.origin_row + state_.row - 1) + (state_.origin_col - 1);
+    const std::uint8_t attr = attribute();
+    const auto room = static_cast<std::size_t>(state_.width - state_.col + 1);
+    const std::size_t shown = std::min(run.size(), room);
+    Cell* at = cells + (state_.col - 1);
+    for (std::size_t k = 0; k < shown; ++k)
+        at[k] = Cell{glyph_of(run[k]), attr};
+    if (run.size() > room) cells[state_.width - 1] = Cell{glyph_of(run.back()), attr};
+    state_.col = static_cast<int>(std::min<std::size_t>(
+        static_cast<std::size_t>(state_.col) + run.size(), static_cast<std::size_t>(state_.width)));
 }
 
 void Screen::write_char32(char32_t ch) {
@@ -269,8 +332,11 @@ void Screen::scroll_window_up() {
         scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
         if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
     }
-    for (int row = top; row < bottom; ++row) {
-        std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
+    if (state_.width == kColumns) {
+        target().rotate_up(top, bottom);
+    } else {
+        for (int row = top; row < bottom; ++row)
+            std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
     }
     const Cell blank = shift_fill();
     std::fill_n(&target_cell(left, bottom), state_.width, blank);
@@ -317,8 +383,13 @@ void Screen::clear_window() {
 void Screen::insert_line() {
     const int left = state_.origin_col;
     const int cursor_row = state_.origin_row + state_.row - 1;
-    for (int row = state_.origin_row + state_.height - 1; row > cursor_row; --row)
-        std::copy_n(&target_cell(left, row - 1), state_.width, &target_cell(left, row));
+    const int bottom = state_.origin_row + state_.height - 1;
+    if (state_.width == kColumns) {
+        target().rotate_down(cursor_row, bottom);
+    } else {
+        for (int row = bottom; row > cursor_row; --row)
+            std::copy_n(&target_cell(left, row - 1), state_.width, &target_cell(left, row));
+    }
     std::fill_n(&target_cell(left, cursor_row), state_.width, shift_fill());
     settle();
 }
@@ -326,8 +397,13 @@ void Screen::insert_line() {
 void Screen::delete_line() {
     const int left = state_.origin_col;
     const int bottom = state_.origin_row + state_.height - 1;
-    for (int row = state_.origin_row + state_.row - 1; row < bottom; ++row)
-        std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
+    const int cursor_row = state_.origin_row + state_.row - 1;
+    if (state_.width == kColumns) {
+        target().rotate_up(cursor_row, bottom);
+    } else {
+        for (int row = cursor_row; row < bottom; ++row)
+            std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
+    }
     std::fill_n(&target_cell(left, bottom), state_.width, shift_fill());
     settle();
 }
@@ -518,7 +594,7 @@ void Screen::settle() {
 
 std::string Screen::row_text(int row) const {
     if (row < 1 || row > rows_) return {};
-    return cells_to_utf8(&display_[static_cast<std::size_t>((row - 1) * kColumns)], kColumns);
+    return cells_to_utf8(display_.row(row), kColumns);
 }
 
 std::string Screen::dump_text() const {

@@ -197,7 +197,28 @@ class Screen {
     std::uint64_t generation() const { return generation_; }
 
   private:
-    using Grid = std::array<Cell, kColumns * kMaxRows>;
+    // The cells of a whole screen. Rows are reached through an order table, so that a
+    // full-width window scrolls by turning row numbers round instead of moving cells.
+    struct Grid {
+        Grid();
+        Cell* row(int screen_row) {
+            return &cells[static_cast<std::size_t>(
+                              order[static_cast<std::size_t>(screen_row - 1)]) *
+                          kColumns];
+        }
+        const Cell* row(int screen_row) const {
+            return &cells[static_cast<std::size_t>(
+                              order[static_cast<std::size_t>(screen_row - 1)]) *
+                          kColumns];
+        }
+        // Rows first..last (screen rows) move up by one; row first comes back as row last.
+        void rotate_up(int first, int last);
+        // Rows first..last move down by one; row last comes back as row first.
+        void rotate_down(int first, int last);
+
+        std::array<Cell, kColumns * kMaxRows> cells{};
+        std::array<std::uint8_t, kMaxRows> order{};
+    };
     struct SaveArea {
         Grid cells{};
         WindowState state;
@@ -205,6 +226,8 @@ class Screen {
 
     Grid& target();
     Cell& target_cell(int screen_col, int screen_row);
+    void write_text(std::string_view text, bool raw);
+    void put_run(std::string_view run);
     void write_byte(std::uint8_t byte, bool raw);
     void put_glyph(char32_t ch);
     void backspace();

@@ -79,7 +79,8 @@ std::vector<Found> scanned(const std::string& file, const std::string& text,
 TEST(TextScan, AgreesWithTheCharacterByCharacterRules) {
     std::mt19937 random(12345);
     const std::string alphabet = "ab?c\r\n\t\0 A";
-    const std::vector<std::string> texts = {"ab", "a?c", "?b", "b?", "??", "abcab", "c", " "};
+    const std::vector<std::string> texts = {"ab",    "a?c", "?b", "b?",    "??",
+                                            "abcab", "c",   " ",  "cab A", "A?ab c"};
     for (int round = 0; round < 400; ++round) {
         std::string file;
         const std::size_t length = random() % 2000;

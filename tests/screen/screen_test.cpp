@@ -158,6 +158,44 @@ TEST(ScreenScroll, LineFeedOnTheLastRowScrollsOnlyTheWindow) {
     EXPECT_TRUE(screen.scrolled_off().empty());
 }
 
+TEST(ScreenScroll, FullWidthWindowsScrollInsertAndDeleteOnlyTheirRows) {
+    Screen screen;
+    for (int row = 1; row <= 25; ++row) {
+        screen.move_to(1, row);
+        screen.write(std::string(80, static_cast<char>('A' + row % 26)));
+    }
+    screen.open_window_at(1, 5, 80, 3);
+    screen.write("one\r\ntwo\r\nthree\r\nfour");
+    EXPECT_EQ(row_part(screen, 4, 1, 6), "EEEEEE");
+    EXPECT_EQ(row_part(screen, 5, 1, 6), "twoGGG");
+    EXPECT_EQ(row_part(screen, 7, 1, 6), "four  ");
+    EXPECT_EQ(row_part(screen, 8, 1, 6), "IIIIII");
+    screen.save(1);
+    screen.move_to(1, 1);
+    screen.insert_line();
+    EXPECT_EQ(row_part(screen, 5, 1, 6), "      ");
+    EXPECT_EQ(row_part(screen, 6, 1, 6), "twoGGG");
+    EXPECT_EQ(row_part(screen, 8, 1, 6), "IIIIII");
+    screen.delete_line();
+    EXPECT_EQ(row_part(screen, 5, 1, 6), "twoGGG");
+    EXPECT_EQ(row_part(screen, 7, 1, 6), "      ");
+    screen.restore(1);
+    EXPECT_EQ(row_part(screen, 6, 1, 6), "threeH");
+    EXPECT_EQ(row_part(screen, 7, 1, 6), "four  ");
+    EXPECT_TRUE(screen.scrolled_off().empty());
+}
+
+TEST(ScreenOutput, TextBeyondTheWindowEdgeEndsInItsLastCell) {
+    Screen screen;
+    screen.open_window_at(3, 2, 5, 2);
+    screen.write("abcdefgh");
+    EXPECT_EQ(row_part(screen, 2, 2, 7), " abcdh ");
+    EXPECT_EQ(screen.col(), 5);
+    screen.move_to(4, 2);
+    screen.write("xy\bz");
+    EXPECT_EQ(row_part(screen, 3, 3, 5), "   zy");
+}
+
 TEST(ScreenScroll, RowsLeavingTheTopOfTheScreenAreKept) {
     Screen screen;
     for (int i = 1; i <= 27; ++i) {
