@@ -143,7 +143,7 @@ compare "copy 10,000 x 4 KiB, 20 dirs" \
     "cp -p small/*/* small_out/ | cat >/dev/null" "cp -p" "rm -rf small_out && mkdir small_out" 1.1
 compare "/QF 2 x 512 MiB" \
     "$(tuvo C="$work/same_a" D="$work/same_b") 'D:=C:\\BIG.BIN/QF' | cat >/dev/null" \
-    "cat same_a/BIG.BIN same_b/BIG.BIN | cat >/dev/null" cat true 1.1
+    "cat same_a/BIG.BIN same_b/BIG.BIN >/dev/null" cat true 1.1
 compare "viewer End, $prose_mb MB (/PL)" \
     "cd view && $(tuvo C="$work/view") --keys '{End}' 'VIEW.TXT /PL' | cat >/dev/null" \
     "wc -l view/VIEW.TXT | cat >/dev/null" "wc -l" true 1.0

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "command/command_table.h"
@@ -16,7 +17,7 @@ namespace {
 
 using platform::DosFile;
 
-constexpr std::size_t kCompareBlock = 16384;
+constexpr std::size_t kCompareBlock = 256 * 1024;
 constexpr std::uint64_t kSearchChunk = 256 * 1024;
 constexpr std::size_t kSearchTextCapacity = 40;
 constexpr int kListSaveArea = 3;
@@ -153,11 +154,12 @@ ActionOutcome compare_file(FileTask& task) {
         report_not_found(task, task.file.full_specification());
         return ActionOutcome::next_file;
     }
-    // The two blocks share the copy buffer.
-    const std::span<char> buffer(reinterpret_cast<char*>(state.copy_buffer.data()),
-                                 state.copy_buffer.size());
-    const std::span<char> input_block = buffer.first(kCompareBlock);
-    const std::span<char> output_block = buffer.subspan(kCompareBlock, kCompareBlock);
+    // Large blocks, left uninitialised: every byte compared has been read.
+    const std::unique_ptr<char[]> buffer(new char[2 * kCompareBlock]);
+    const std::span<char> input_block(buffer.get(), kCompareBlock);
+    const std::span<char> output_block(buffer.get() + kCompareBlock, kCompareBlock);
+    // Both files are read up to the longer one's size as opened, and no further.
+    const std::uint64_t longer = std::max(input->size_at_open(), output->size_at_open());
     for (std::uint64_t offset = 0;; offset += kCompareBlock) {
         if (state.keyboard.break_requested()) {
             if (task.single_file) return ActionOutcome::next_file;
@@ -178,7 +180,7 @@ ActionOutcome compare_file(FileTask& task) {
             state.screen.newline();
             return ActionOutcome::next_file;
         }
-        if (*input_count < kCompareBlock) break;
+        if (*input_count < kCompareBlock || offset + kCompareBlock >= longer) break;
     }
     ReportItems items;
     items.output = full_output_specification(task);

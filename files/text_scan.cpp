@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TUVO_WIDE_SCAN 1
 #endif
 
 namespace tuvo {
@@ -43,7 +44,7 @@ bool stands_at(const char* data, std::size_t start, std::string_view text) {
     return std::memcmp(data + start, text.data(), text.size()) == 0;
 }
 
-#if defined(__SSE2__)
+#if defined(TUVO_WIDE_SCAN)
 // Sixteen starting places at a time: a place is a candidate when both probe bytes
 // stand at their offsets from it; only candidates are compared whole.
 const char* find_with_probes(const char* data, std::size_t length, std::string_view text,
@@ -70,13 +71,88 @@ const char* find_with_probes(const char* data, std::size_t length, std::string_v
     }
     return nullptr;
 }
+
+// The same, thirty-two places at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) const char* find_with_wide_probes(const char* data,
+                                                                  std::size_t length,
+                                                                  std::string_view text,
+                                                                  std::size_t first,
+                                                                  std::size_t second) {
+    const std::size_t starts = length - text.size() + 1;
+    const __m256i want_first = _mm256_set1_epi8(text[first]);
+    const __m256i want_second = _mm256_set1_epi8(text[second]);
+    std::size_t i = 0;
+    for (; i + 32 <= starts; i += 32) {
+        const __m256i at_first =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + first));
+        const __m256i at_second =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + second));
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(at_first, want_first), _mm256_cmpeq_epi8(at_second, want_second))));
+        while (mask != 0) {
+            const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (stands_at(data, start, text)) return data + start;
+            mask &= mask - 1;
+        }
+    }
+    return find_with_probes(data + i, length - i, text, first, second);
+}
+
+bool has_avx2() {
+    static const bool supported = __builtin_cpu_supports("avx2") != 0;
+    return supported;
+}
+
+// Whether a stretch holds a byte the scanner must look at closely: a NUL, Ctrl+Z or a
+// carriage return. Most text holds none, and is then passed over in one sweep.
+__attribute__((target("avx2"))) bool holds_special_wide(const char* data, std::size_t length) {
+    const __m256i nul = _mm256_setzero_si256();
+    const __m256i eof = _mm256_set1_epi8(kEndOfFile);
+    const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, nul), _mm256_cmpeq_epi8(x, eof)),
+                            _mm256_cmpeq_epi8(x, cr));
+        if (_mm256_movemask_epi8(any) != 0) return true;
+    }
+    for (; i < length; ++i) {
+        if (data[i] == '\0' || data[i] == kEndOfFile || data[i] == kCarriageReturn) return true;
+    }
+    return false;
+}
+
+// The count of a byte, thirty-two bytes at a time: each equal byte adds one to its
+// lane, and the lanes are summed every 255 blocks, before one could overflow.
+__attribute__((target("avx2"))) std::size_t count_byte_wide(const char* data, std::size_t length,
+                                                            char value, std::size_t& counted) {
+    const __m256i want = _mm256_set1_epi8(value);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (length - i >= 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        const std::size_t blocks = std::min<std::size_t>((length - i) / 32, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(x, want));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count +=
+            static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                     _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    counted = i;
+    return count;
+}
 #endif
 
 const char* find_text(const char* data, std::size_t length, std::string_view text,
                       std::size_t first, std::size_t second) {
     if (text.size() > length) return nullptr;
     if (text.size() == 1) return static_cast<const char*>(std::memchr(data, text[0], length));
-#if defined(__SSE2__)
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return find_with_wide_probes(data, length, text, first, second);
     return find_with_probes(data, length, text, first, second);
 #else
     (void)first;
@@ -85,17 +161,27 @@ const char* find_text(const char* data, std::size_t length, std::string_view tex
 #endif
 }
 
+bool holds_special(const char* data, std::size_t length) {
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return holds_special_wide(data, length);
+#endif
+    return true;
+}
+
 }  // namespace
 
 std::size_t count_byte(const char* data, std::size_t length, char value) {
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) count = count_byte_wide(data, length, value, i);
+#endif
     // Eight bytes at a time: a byte equal to value becomes 0 after the XOR, and the
     // carry-free test below turns each zero byte into a 1 in its lane; the lanes
     // are summed every 255 words, before one could overflow.
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     const std::uint64_t spread = kOnes * static_cast<unsigned char>(value);
-    std::size_t count = 0;
-    std::size_t i = 0;
     while (length - i >= sizeof(std::uint64_t)) {
         std::uint64_t lanes = 0;
         const std::size_t words = std::min<std::size_t>((length - i) / sizeof(std::uint64_t), 255);
@@ -199,16 +285,19 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
     if (skip_line_feed_ && fresh == 0 && length > 0 && data[0] == kLineFeed) begin = 1;
     if (length > fresh) skip_line_feed_ = false;
 
-    if (const void* stop = std::memchr(data + fresh, kEndOfFile, length - fresh)) {
-        length = static_cast<std::size_t>(static_cast<const char*>(stop) - data);
-        final_chunk = true;
+    bool has_cr = false;
+    if (holds_special(data + begin, length - begin)) {
+        if (const void* stop = std::memchr(data + fresh, kEndOfFile, length - fresh)) {
+            length = static_cast<std::size_t>(static_cast<const char*>(stop) - data);
+            final_chunk = true;
+        }
+        for (char* nul = data + fresh;
+             (nul = static_cast<char*>(std::memchr(
+                  nul, '\0', length - static_cast<std::size_t>(nul - data)))) != nullptr;) {
+            *nul = ' ';
+        }
+        has_cr = std::memchr(data + begin, kCarriageReturn, length - begin) != nullptr;
     }
-    for (char* nul = data + fresh;
-         (nul = static_cast<char*>(
-              std::memchr(nul, '\0', length - static_cast<std::size_t>(nul - data)))) != nullptr;) {
-        *nul = ' ';
-    }
-    const bool has_cr = std::memchr(data + begin, kCarriageReturn, length - begin) != nullptr;
 
     if (final_chunk) {
         scan_region(begin, length, has_cr, on_match);

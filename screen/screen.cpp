@@ -73,12 +73,13 @@ std::string edge_string(std::uint8_t first, std::uint8_t fill, std::uint8_t last
     return edge;
 }
 
-std::string cells_to_utf8(const Cell* cells, int count) {
+// Replaces text with the cells as UTF-8, trailing blanks left out.
+void cells_to_utf8(const Cell* cells, int count, std::string& text) {
     int used = count;
     while (used > 0 && cells[used - 1].ch == U' ')
         --used;
     // Most rows are ASCII: those become their bytes directly.
-    std::string text(static_cast<std::size_t>(used), '\0');
+    text.assign(static_cast<std::size_t>(used), '\0');
     for (int i = 0; i < used; ++i) {
         if (cells[i].ch >= 0x80) {
             text.resize(static_cast<std::size_t>(i));
@@ -88,7 +89,6 @@ std::string cells_to_utf8(const Cell* cells, int count) {
         }
         text[static_cast<std::size_t>(i)] = static_cast<char>(cells[i].ch);
     }
-    return text;
 }
 
 // The glyph of a byte; the printable ASCII bytes show as themselves.
@@ -329,8 +329,14 @@ void Screen::scroll_window_up() {
     const int top = state_.origin_row;
     const int bottom = top + state_.height - 1;
     if (directed_area_ == 0 && top == 1 && left == 1 && state_.width == kColumns) {
-        scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
-        if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
+        // Once the record is full, the oldest line's storage takes the new one.
+        std::string line;
+        if (scrolled_off_.size() >= kScrollbackLimit) {
+            line = std::move(scrolled_off_.front());
+            scrolled_off_.pop_front();
+        }
+        cells_to_utf8(&target_cell(1, 1), kColumns, line);
+        scrolled_off_.push_back(std::move(line));
     }
     if (state_.width == kColumns) {
         target().rotate_up(top, bottom);
@@ -594,7 +600,9 @@ void Screen::settle() {
 
 std::string Screen::row_text(int row) const {
     if (row < 1 || row > rows_) return {};
-    return cells_to_utf8(display_.row(row), kColumns);
+    std::string text;
+    cells_to_utf8(display_.row(row), kColumns, text);
+    return text;
 }
 
 std::string Screen::dump_text() const {
