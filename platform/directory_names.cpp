@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -290,7 +291,8 @@ std::optional<std::size_t> DirectoryNames::find_host_name(std::string_view host_
 }
 
 Result<std::optional<std::string>> find_host_name(const std::string& host_directory,
-                                                  const DosName& name) {
+                                                  const DosName& name,
+                                                  std::optional<bool>* is_link) {
     if (name.is_dot_entry()) return std::optional<std::string>{};
     if (name.chars().find('~') != std::string_view::npos) {
         auto names = DirectoryNames::read(host_directory);
@@ -304,7 +306,9 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
     std::string exact = name.plain();
     std::string lowered = lower_case(exact);
     for (const std::string* candidate : {&exact, &lowered}) {
-        if (host::entry_exists(host::join(host_directory, *candidate))) {
+        struct stat st {};
+        if (lstat(host::join(host_directory, *candidate).c_str(), &st) == 0) {
+            if (is_link != nullptr) *is_link = S_ISLNK(st.st_mode);
             return std::optional<std::string>{*candidate};
         }
     }

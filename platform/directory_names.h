@@ -71,7 +71,10 @@ class DirectoryNames {
 
 // The host name a DOS name finds in a host directory (as DirectoryNames::find, but without
 // mapping the whole directory when the DOS name holds no "~"); nothing when none does.
+// When is_link is given, it says whether the entry found is a symbolic link, where the
+// search has learnt that on its way (and stays empty where it has not).
 Result<std::optional<std::string>> find_host_name(const std::string& host_directory,
-                                                  const DosName& name);
+                                                  const DosName& name,
+                                                  std::optional<bool>* is_link = nullptr);
 
 }  // namespace tuvo::platform

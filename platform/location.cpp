@@ -10,12 +10,17 @@
 namespace tuvo::platform {
 namespace {
 
-// Whether the entry is a link leading outside the drive it lies on.
-bool leads_outside(const Drives& drives, char drive, const std::string& host_path) {
+// Whether the entry is a link leading outside the drive it lies on; is_link, when
+// known, spares looking at the entry again.
+bool leads_outside(const Drives& drives, char drive, const std::string& host_path,
+                   std::optional<bool> is_link) {
     std::string root = drives.host_root(drive);
     if (root == "/" || root.empty()) return false;
-    struct stat st {};
-    if (lstat(host_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    if (!is_link) {
+        struct stat st {};
+        is_link = lstat(host_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    }
+    if (!*is_link) return false;
     auto target = host::canonical(host_path);
     if (!target) return false;  // a dangling link leads nowhere to follow
     return !host::is_within(*target, host::canonical(root).value_or(root));
@@ -68,7 +73,8 @@ Result<Location> locate(const Drives& drives, char drive, std::string_view dos_p
 
 Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
                            const DosName& name) {
-    auto host_name = find_host_name(directory.host_path, name);
+    std::optional<bool> is_link;
+    auto host_name = find_host_name(directory.host_path, name, &is_link);
     if (!host_name) return host_name.status();
     Location location;
     location.drive = directory.drive;
@@ -77,7 +83,8 @@ Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
     location.name = name;
     if (host_name->has_value()) {
         location.host_name = **host_name;
-        location.outside_drive = leads_outside(drives, directory.drive, location.host_path());
+        location.outside_drive =
+            leads_outside(drives, directory.drive, location.host_path(), is_link);
     }
     return location;
 }

@@ -4,7 +4,13 @@
 #include "command/viewer/text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tuvo {
 namespace {
@@ -31,6 +37,28 @@ std::uint64_t line_feeds_in_stretch(const unsigned char* p) {
     }
     return total;
 }
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kMaskBlock = 64;
+
+// The line feeds among the 64 bytes from p: their number, and in mask bit i set where
+// p[i] is one. The number is summed by the vector unit, which every x86-64 has.
+std::uint64_t line_feeds_in_block(const unsigned char* p, std::uint64_t& mask) {
+    const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    __m128i ones = _mm_setzero_si128();
+    mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+        const __m128i equal = _mm_cmpeq_epi8(bytes, line_feed);
+        ones = _mm_sub_epi8(ones, equal);
+        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(equal));
+        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
+    }
+    const __m128i sums = _mm_sad_epu8(ones, _mm_setzero_si128());
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) +
+                                      _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+#endif
 
 }  // namespace
 
@@ -114,6 +142,25 @@ std::uint64_t TextReader::skip_lines(std::uint64_t count) {
             p += kStretch;
             inside_line = p[-1] != kLineFeed;
         }
+#if defined(__SSE2__)
+        // A few lines at a time (a page): the line feeds of 64 bytes are counted at
+        // once, and only the block that holds the last one is looked into.
+        while (passed < count && end - p >= kMaskBlock) {
+            std::uint64_t mask = 0;
+            const std::uint64_t feeds = line_feeds_in_block(p, mask);
+            if (passed + feeds < count) {
+                passed += feeds;
+                p += kMaskBlock;
+                inside_line = p[-1] != kLineFeed;
+                continue;
+            }
+            for (std::uint64_t left = count - passed; left > 1; --left)
+                mask &= mask - 1;
+            p += std::countr_zero(mask) + 1;
+            passed = count;
+            inside_line = false;
+        }
+#endif
         while (passed < count) {
             const void* line_feed = std::memchr(p, kLineFeed, static_cast<std::size_t>(end - p));
             if (line_feed == nullptr) {

@@ -94,6 +94,34 @@ TEST(TextReader, SkippingCountsLinesAndGoingBackReusesAWholeFile) {
     EXPECT_EQ(file.reads, 1) << "a file that fits the buffer is read once";
 }
 
+TEST(TextReader, SkipsOfEverySizeLandWhereLineByLineReadingLands) {
+    // Lines of 0 to 150 characters, so that a 64-byte block holds none, one or many line ends.
+    TempDir dir;
+    std::string content;
+    for (int i = 0; i < 3000; ++i)
+        content += std::string(static_cast<std::size_t>((i * 37) % 151), 'x') + "\n";
+    content += "last";
+    HostFile file(dir.write("t.txt", content));
+    const auto whole = all_lines(content);
+    for (const std::size_t buffer_size : {std::size_t{61440}, std::size_t{200}}) {
+        for (const std::uint64_t step : {1u, 2u, 5u, 24u, 31u, 43u, 64u, 1000u}) {
+            std::vector<unsigned char> buffer(buffer_size);
+            TextReader reader(file, buffer);
+            std::uint64_t line = 0;
+            std::string text;
+            while (line + step < whole.size()) {
+                ASSERT_EQ(reader.skip_lines(step), step);
+                line += step;
+                const std::uint64_t at = reader.position();
+                ASSERT_TRUE(reader.next_line(text));
+                ASSERT_EQ(text, whole[line]) << "step " << step << " line " << line;
+                reader.seek(at);
+            }
+            EXPECT_EQ(reader.skip_lines(step), whole.size() - line) << "step " << step;
+        }
+    }
+}
+
 TEST(PageTable, KeepsEveryPageReachableWhenFull) {
     PageTable table(0, 4);
     for (std::uint64_t page = 2; page <= 20; ++page)
