@@ -4,6 +4,7 @@
 #include "command/copy_engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -22,9 +23,13 @@ using platform::DosFile;
 using platform::DosStatus;
 
 constexpr std::size_t kBlockSize = 61440;
-// A block copy moves this many blocks between two looks at the keyboard: few enough
-// for Ctrl+C to answer at once, enough for the kernel's copy to run at full speed.
-constexpr std::size_t kBlocksPerTransfer = 16;
+// A block copy looks at the keyboard between steps. A step starts at 1 MiB and doubles
+// up to 64 MiB while it takes less than a quarter of the time Ctrl+C may wait, and
+// halves when it takes more than half of it: big steps on fast disks, a prompt Ctrl+C
+// on slow ones.
+constexpr std::size_t kFirstStep = 1024 * 1024;
+constexpr std::size_t kLargestStep = 64 * 1024 * 1024;
+constexpr std::chrono::milliseconds kBreakAnswered{100};
 constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -293,9 +298,16 @@ class OneCopy {
     Step copy_blocks(const DosFile& in, DosFile& out, std::uint64_t& position) {
         const std::span<char> buffer = block_buffer(state_);
         platform::FileTransfer transfer(in, out);
-        for (std::uint64_t offset = 0;;) {
-            const auto moved =
-                transfer.move(offset, position, kBlocksPerTransfer * kBlockSize, buffer);
+        // A file is copied up to the size it had when opened; a file whose size says
+        // nothing (0, as the kernel's own files have) is copied until its end is met.
+        const std::uint64_t size = in.size_at_open();
+        std::size_t step = kFirstStep;
+        for (std::uint64_t offset = 0; size == 0 || offset < size;) {
+            const std::size_t length =
+                size == 0 ? step
+                          : static_cast<std::size_t>(std::min<std::uint64_t>(step, size - offset));
+            const auto started = std::chrono::steady_clock::now();
+            const auto moved = transfer.move(offset, position, length, buffer);
             if (!moved) {
                 return moved.status() == DosStatus::disk_full ? Step::write_error
                                                               : Step::read_error;
@@ -304,7 +316,14 @@ class OneCopy {
             offset += *moved;
             position += *moved;
             if (state_.keyboard.break_requested()) return Step::cancelled;
+            const auto took = std::chrono::steady_clock::now() - started;
+            if (took < kBreakAnswered / 4 && *moved == length) {
+                step = std::min(step * 2, kLargestStep);
+            } else if (took > kBreakAnswered / 2) {
+                step = std::max(step / 2, kBlockSize);
+            }
         }
+        return Step::done;
     }
 
     Step copy_lines(const DosFile& in, DosFile& out, std::uint64_t& position) {

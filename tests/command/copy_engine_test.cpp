@@ -135,6 +135,15 @@ TEST(CopyEngine, OverwritingALongerFileLeavesTheNewLength) {
     EXPECT_EQ(c.read("OUT/BIG.BIN"), big);
 }
 
+TEST(CopyEngine, AFileWhoseSizeSaysNothingIsCopiedToItsEnd) {
+    // The kernel's own files show a size of 0 and have contents all the same.
+    TempDir c;
+    run_command(c, "C:\\=P:STATUS", "", {"P=/proc/self"});
+    const std::string copied = c.read("status");
+    EXPECT_EQ(copied.rfind("Name:", 0), 0u) << copied;
+    EXPECT_NE(copied.find("\nPid:"), std::string::npos);
+}
+
 TEST(CopyEngine, ReadOnlyOutputIsOverwrittenOnlyAfterY) {
     for (const char* answer : {"N", "Y"}) {
         TempDir c;
