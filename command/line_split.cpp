@@ -22,10 +22,7 @@ std::string_view trim_right(std::string_view text) {
     return text;
 }
 
-std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
-    while (scan < line.size() && line[scan] == ' ')
-        ++scan;
-    std::size_t start = scan;
+std::size_t piece_end(std::string_view line, std::size_t scan, char separator) {
     char quote = 0;
     for (; scan < line.size(); ++scan) {
         char c = line[scan];
@@ -37,6 +34,14 @@ std::string take_piece(std::string_view line, std::size_t& scan, char separator)
             break;
         }
     }
+    return scan;
+}
+
+std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
+    while (scan < line.size() && line[scan] == ' ')
+        ++scan;
+    const std::size_t start = scan;
+    scan = piece_end(line, scan, separator);
     std::string piece(line.substr(start, scan - start));
     if (scan < line.size()) ++scan;  // past the separator
     return piece;
