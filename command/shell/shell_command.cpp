@@ -134,6 +134,10 @@ void after_dos_command(ProgramState& state) {
     state.loop.drive_list = state.drives.drive_list();
 }
 
+bool done_by_tuvo(std::string_view piece) {
+    return drive_change(piece) || dos_change_directory(piece);
+}
+
 void run_dos_command(ProgramState& state, std::string_view piece) {
     if (auto drive = drive_change(piece)) {
         if (state.drives.select_drive(*drive) != platform::DosStatus::ok) {
