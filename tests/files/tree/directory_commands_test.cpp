@@ -328,6 +328,16 @@ TEST(UseTree, AsksForEachDirectoryUntilAllAreAnswered) {
     EXPECT_EQ(quit.out.find("\\A ?"), std::string::npos) << quit.out;
 }
 
+TEST(UseTree, VisitsTheDirectoriesInTheOrderTheTreeIsStoredIn) {
+    TempDir c;
+    make_tree(c);
+    const RunResult by_size = run_keys(c, "/TD/SS/NW{Enter}/SD/UTA{Enter}");
+    EXPECT_TRUE(showed_in_order(by_size, {"\\A\\A1", "\\", "\\A", "\\B"})) << by_size.out;
+    const RunResult resorted = run_keys(c, "/TD/SS/NW{Enter}/TD{Enter}{F2}{F1}{Esc}/SD/UTA{Enter}");
+    EXPECT_TRUE(showed_in_order(resorted, {"C:\\}/SD/UTA", "\\", "\\A", "\\A\\A1", "\\B"}))
+        << resorted.out;
+}
+
 TEST(UseTree, RemovesDeepestFirstAndCopiesIntoARecreatedTree) {
     TempDir c;
     TempDir b;
