@@ -22,7 +22,7 @@ std::string trimmed(std::string_view text) {
 }
 
 void show_message(ProgramState& state, MessageId id, std::string item = {}) {
-    show_message_line(state.screen, Message{id, std::move(item)});
+    show_message_line(state, Message{id, std::move(item)});
 }
 
 void show_directory_not_found(ProgramState& state, char drive, std::string_view path) {
