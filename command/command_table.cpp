@@ -12,6 +12,7 @@
 #include "files/stored_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "tools/editor/editor.h"
 
 namespace tuvo {
 namespace {
@@ -155,6 +156,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_edit_file,
     },
     {
         .id = C::rename_files,
