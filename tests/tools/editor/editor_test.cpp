@@ -205,6 +205,10 @@ TEST(Editor, TextAndHexSearchFindAcrossBlocks) {
     const RunResult missing = run_in(c, "FIND.BIN/EF", "100{Enter}TABCD{Enter}");
     EXPECT_EQ(message_row(missing), "X20-String not found");
     EXPECT_EQ(address_of(missing), "     100 =64h");
+    // Ctrl+C between two blocks abandons the search where it began.
+    const RunResult stopped = run_in(c, "FIND.BIN/EF", "100{Enter}TABCD{Enter}{~Ctrl+C}");
+    EXPECT_EQ(message_row(stopped), "");
+    EXPECT_EQ(address_of(stopped), "     100 =64h");
     const RunResult bad_hex = run_in(c, "FIND.BIN/EF", "S41 4G{Enter}");
     EXPECT_EQ(message_row(bad_hex), "X39-Invalid hex string");
     EXPECT_EQ(cols(bad_hex, 6, 3, 14), "Search for: ") << "asked again";
