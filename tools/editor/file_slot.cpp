@@ -1,8 +1,6 @@
 // A file slot over the platform's open files.
 #include "tools/editor/file_slot.h"
 
-#include <algorithm>
-
 #include "platform/attributes.h"
 
 namespace tuvo {
@@ -33,22 +31,22 @@ FileSlot::Opened FileSlot::open(const platform::Location& file, std::string name
         if (readable) opened.emplace(std::move(readable).value());
     }
     if (!opened) return Opened::failed;
-    file_ = std::move(opened);
-    location_ = file;
-    name_ = std::move(name);
-    read_only_ = read_only;
-    position = 0;
-    cursor = 0;
+    adopt(file, std::move(name), std::move(*opened), read_only);
     return Opened::ok;
 }
 
 void FileSlot::take_created(const platform::Location& file, std::string name,
                             platform::DosFile created) {
     close();
-    file_ = std::move(created);
+    adopt(file, std::move(name), std::move(created), false);
+}
+
+void FileSlot::adopt(const platform::Location& file, std::string name, platform::DosFile opened,
+                     bool read_only) {
+    file_ = std::move(opened);
     location_ = file;
     name_ = std::move(name);
-    read_only_ = false;
+    read_only_ = read_only;
     position = 0;
     cursor = 0;
 }

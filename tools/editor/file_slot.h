@@ -56,6 +56,9 @@ class FileSlot {
     int cursor = 0;
 
   private:
+    void adopt(const platform::Location& file, std::string name, platform::DosFile opened,
+               bool read_only);
+
     platform::Location location_;
     std::string name_;
     bool read_only_ = false;
