@@ -83,6 +83,13 @@ TEST(Editor, ShortFileIsPaddedWrittenWholeAndCutBack) {
     const std::string hundred = counting_bytes(100);
     c.write("SHORT.BIN", hundred);
     const RunResult shown = run_in(c, "SHORT.BIN/EF", "");
+    EXPECT_EQ(cols(shown, 2, 3, 78), "TUVO 6.01" + std::string(59, ' ') + "F10 Help");
+    EXPECT_EQ(cols(shown, 4, 3, 76),
+              "Command: " + std::string(26, '_') + "    Command: " + std::string(26, '_'));
+    EXPECT_EQ(row(shown, 8),
+              "╠═ Offset ╤═══════════════════ Hexadecimal ═══════════════════╤════ ASCII ═════╣");
+    EXPECT_EQ(row(shown, 25),
+              "╚═════════╧═══════════════════════════════════════════════════╧════════════════╝");
     EXPECT_EQ(cols(shown, 3, 12, 25), "C:SHORT.BIN   ");
     EXPECT_EQ(address_of(shown), "       0 =0h");
     EXPECT_EQ(message_row(shown), "Partial buffer");
