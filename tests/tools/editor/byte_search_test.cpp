@@ -55,7 +55,7 @@ TEST(TypedAddress, RangePercentAndErrors) {
     EXPECT_EQ(evaluate_address("ff,h").value(), 255u);
     EXPECT_EQ(evaluate_address("7/2").value(), 3u);
     EXPECT_EQ(evaluate_address("%*2", 300).value(), 600u);
-    for (const std::string_view out : {"16777216", "0-1", "1/ma", "-0.5"})
+    for (const std::string_view out : {"16777216", "0-1", "1/ma", "-0.5", "9999999999*10"})
         EXPECT_EQ(evaluate_address(out).message().id, MessageId::address_out_of_range) << out;
     EXPECT_EQ(evaluate_address("12Q").message(), (Message{MessageId::invalid_number, "12Q"}));
     EXPECT_EQ(evaluate_address("%").message().id, MessageId::invalid_number)
