@@ -6,13 +6,20 @@
 #include "command/copy_engine.h"
 #include "command/viewer/display_print.h"
 #include "files/compare_search.h"
+#include "files/directory_compare.h"
+#include "files/duplicates.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
+#include "files/tree/directory_commands.h"
+#include "platform/text.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "system/system_report.h"
+#include "tools/ascii_table.h"
 #include "tools/editor/editor.h"
+#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -221,6 +228,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "bB+-&#",
+        .handler = run_compare_directories,
     },
     {
         .id = C::duplicates,
@@ -233,6 +241,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "*",
+        .handler = run_duplicates,
     },
     {
         .id = C::change_directory,
@@ -245,6 +254,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_change_directory,
     },
     {
         .id = C::make_directory,
@@ -257,6 +267,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_make_directory,
     },
     {
         .id = C::remove_directory,
@@ -269,6 +280,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "*W",
+        .handler = run_remove_directory,
     },
     {
         .id = C::tree,
@@ -281,6 +293,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = true,
         .allowed_switches = "KUW",
+        .handler = run_tree,
     },
     {
         .id = C::make_volume_label,
@@ -293,6 +306,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "W",
+        .handler = run_make_volume_label,
     },
     {
         .id = C::change_drive,
@@ -344,6 +358,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,
@@ -356,6 +371,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
@@ -419,6 +435,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_help,
     },
 }};
 
@@ -461,17 +478,6 @@ constexpr bool tables_in_order() {
 static_assert(tables_in_order(), "both tables are indexed by their numbers");
 
 constexpr std::size_t kOpNameWidth = 13;
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Splitting input lines and classifying their pieces.
 #include "command/line_split.h"
+#include "platform/text.h"
 
 #include <cctype>
 
@@ -15,12 +16,6 @@ bool ends_first_word(char c) {
 }
 
 }  // namespace
-
-std::string_view trim_right(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
 
 std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
     while (scan < line.size() && line[scan] == ' ')

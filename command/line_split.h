@@ -18,7 +18,4 @@ enum class PieceKind { tuvo_command, dos_command, clear_screen };
 // Whether a piece is a TUVO command, a shell command, or CLS.
 PieceKind classify_piece(std::string_view piece);
 
-// The text with its trailing blanks removed.
-std::string_view trim_right(std::string_view text);
-
 }  // namespace tuvo

@@ -13,14 +13,13 @@
 #include "command/shell/shell_command.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/config.h"
 
 namespace tuvo {
 namespace {
-
-constexpr std::string_view kContinuePrompt = " Press any key to continue ";
-constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
 
 bool starts_with_upper(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -162,10 +161,7 @@ class MainLoop {
             case '!': {
                 state_.screen.write(std::string_view(piece).substr(1));
                 state_.screen.newline();
-                state_.screen.write(kContinueQuestion);
-                Key key = state_.keyboard.wait();
-                erase_current_line();
-                if (key.is(ascii::kEsc)) {
+                if (!ask_continue(state_.screen, state_.keyboard)) {
                     state_.command_file.reset();
                     loop_.input_line.clear();
                     loop_.scan = 0;

@@ -57,11 +57,11 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
             DosName name = DosName::from_label(*label);
             if (pattern.matches(name)) {
                 search.leading_.push_back(
-                    virtual_entry(name, "", attribute::volume, directory->host_path));
+                    virtual_entry(name, "", attribute::kVolume, directory->host_path));
             }
         }
     } else {
-        std::uint8_t attributes = attribute::directory;
+        std::uint8_t attributes = attribute::kDirectory;
         if (pattern.matches(DosName::dot())) {
             search.leading_.push_back(
                 virtual_entry(DosName::dot(), ".", attributes, directory->host_path));
@@ -80,6 +80,29 @@ std::optional<DirEntry> DirectorySearch::next() {
         std::size_t index = index_++;
         if (!pattern_.matches(names_.entry(index).dos_name)) continue;
         if (auto entry = entry_at(index)) return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<DosName> DirectorySearch::next_file_name() {
+    leading_index_ = leading_.size();  // the label, "." and ".." are no files
+    while (index_ < names_.size()) {
+        const std::size_t index = index_++;
+        const DirectoryNames::Entry found = names_.entry(index);
+        if (!pattern_.matches(found.dos_name)) continue;
+        switch (found.kind) {
+            case EntryKind::file:
+            case EntryKind::special:
+                return found.dos_name;
+            case EntryKind::directory:
+                continue;
+            case EntryKind::symlink:
+            case EntryKind::unknown:
+                if (auto entry = entry_at(index);
+                    entry && !(entry->attributes & attribute::kDirectory))
+                    return entry->name;
+                continue;
+        }
     }
     return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,11 @@
 
 namespace tuvo::test {
 namespace fs = std::filesystem;
+
+std::string RunResult::row(std::size_t number) const {
+    const std::vector<std::string> all = rows();
+    return number >= 1 && number <= all.size() ? all[number - 1] : std::string();
+}
 
 std::vector<std::string> RunResult::rows() const {
     std::vector<std::string> rows;
@@ -85,7 +92,20 @@ void drain(int fd, std::string& into, bool& open) {
 
 }  // namespace
 
+void expect_test_kind(std::initializer_list<std::string_view> kinds) {
+    const char* label = std::getenv("TUVO_TEST_KIND");
+    if (label == nullptr) return;
+    for (std::string_view kind : kinds) {
+        if (kind == label) return;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ADD_FAILURE() << (test != nullptr ? test->test_suite_name() : "this test")
+                  << " runs under the label " << label
+                  << ": list its suite with its kind in tests/CMakeLists.txt";
+}
+
 RunResult run_tuvo(const RunOptions& options) {
+    expect_test_kind({"program", "tmux"});
     TempDir scratch;
     fs::path dump_path = scratch.path() / "dump.txt";
     fs::path attrs_path = scratch.path() / "attrs.txt";
@@ -175,6 +195,13 @@ RunResult run_tuvo(const RunOptions& options) {
     if (options.dump) result.dump = read_file(dump_path);
     if (options.dump_attrs) result.attrs = read_file(attrs_path);
     return result;
+}
+
+RunOptions drive_c_options(const TempDir& c) {
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.cwd = c.path();
+    return options;
 }
 
 }  // namespace tuvo::test

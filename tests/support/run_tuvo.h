@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo::test {
@@ -17,6 +19,8 @@ struct RunResult {
     std::string attrs;  // the --dump-attrs text
     // The dump as rows (trailing empty rows kept out).
     std::vector<std::string> rows() const;
+    // Row number of the dump, counted from 1; empty beyond the last row.
+    std::string row(std::size_t number) const;
 };
 
 struct RunOptions {
@@ -32,6 +36,11 @@ struct RunOptions {
 };
 
 RunResult run_tuvo(const RunOptions& options);
+
+// Fails the running test when CTest runs it under a label (TUVO_TEST_KIND) not
+// among the kinds given: a test that runs a program belongs to the program or
+// tmux suites of tests/CMakeLists.txt, one that starts tmux to the tmux suites.
+void expect_test_kind(std::initializer_list<std::string_view> kinds);
 
 // A fresh temporary directory, removed with its contents on destruction.
 class TempDir {
@@ -50,5 +59,8 @@ class TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The options of a run with drive C: on the directory, which is also the working directory.
+RunOptions drive_c_options(const TempDir& c);
 
 }  // namespace tuvo::test

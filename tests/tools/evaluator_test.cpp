@@ -13,7 +13,7 @@ namespace {
 
 std::string shown(std::string_view command) {
     const auto result = evaluate_command(command);
-    return result.ok() ? result.value() : message_line(result.message());
+    return result.ok() ? result.value() : message_line(result.error());
 }
 
 TEST(Evaluator, CommandsAndTheirResults) {
@@ -54,6 +54,7 @@ TEST(Evaluator, CommandsAndTheirResults) {
         {"7/2/MA10", "3"},
         {"255/MA16", "FF"},
         {"10/MA2", "1010"},
+        {"11,2/MA", "3"},
         {"0/MA2", "0"},
         {"-255/MA16", "-FF"},
         {"-7/2/MA16", "-3"},
@@ -91,6 +92,8 @@ TEST(Evaluator, Messages) {
         {"1.1.1,2/MA", "X17-Invalid number - 1.1.1,2"},
         {",16/MA", "X17-Invalid number - ,16"},
         {"10/MA17", "X18-Base must range from 2 to 16 - 17"},
+        {"1,1/MA", "X18-Base must range from 2 to 16 - 1,1"},
+        {"F,17/MA", "X18-Base must range from 2 to 16 - F,17"},
         {"10/MA1", "X18-Base must range from 2 to 16 - 1"},
         {"10/MAx", "X18-Base must range from 2 to 16 - X"},
         {"10/MA1 6", "X18-Base must range from 2 to 16 - 1 6"},
@@ -183,7 +186,7 @@ TEST(Evaluator, AnyBytesGiveAResultOrMessage) {
         }
         const auto result = evaluate_command(text);
         if (!result.ok()) {
-            const MessageId id = result.message().id;
+            const MessageId id = result.error().id;
             EXPECT_TRUE(id == MessageId::invalid_number || id == MessageId::invalid_base) << text;
         } else {
             EXPECT_FALSE(result.value().empty()) << text;

@@ -1,9 +1,9 @@
 // Addresses and counts through the calculator.
 #include "tools/editor/address.h"
 
-#include <cctype>
 #include <string>
 
+#include "platform/text.h"
 #include "tools/evaluator.h"
 
 namespace tuvo {
@@ -16,12 +16,12 @@ Result<std::uint64_t> evaluate_address(std::string_view typed,
         if (ch == '%' && percent) {
             text += std::to_string(*percent);
         } else {
-            text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+            text.push_back(upper(ch));
         }
     }
     if (text.find("/MA") != std::string::npos) return out_of_range;
     const Result<FixedPoint> value = evaluate_value(text);
-    if (!value.ok()) return value.message();
+    if (!value.ok()) return value.error();
     const std::int64_t whole = value.value().integer_part();
     if (value.value().millionths() < 0 || whole > kHighestAddress) return out_of_range;
     return static_cast<std::uint64_t>(whole);

@@ -15,9 +15,11 @@
 #include "command/viewer/display_print.h"
 #include "platform/attributes.h"
 #include "platform/dir_search.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
 #include "system/drive_services.h"
 #include "system/filespec.h"
+#include "tools/ascii_table.h"
 #include "tools/editor/address.h"
 #include "tools/editor/byte_search.h"
 #include "tools/editor/editor_screen.h"
@@ -46,18 +48,6 @@ constexpr std::string_view kSearchFor = "Search for: ";
 enum class Step { ask_name, command_prompt, leave };
 
 enum class SearchKind { text, hex };
-
-std::string upper_cased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-std::string without_trailing_blanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 bool is_hex_digit(std::uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -126,14 +116,14 @@ class Editor {
                 if (current_ == kFirstSlot) return Step::leave;
                 return forget_second_file();
             }
-            const std::string typed = upper_cased(without_trailing_blanks(entry.text));
+            const std::string typed = upper_cased(trim_right(entry.text));
             if (typed.empty()) continue;
             FilespecContext files;
-            files.drive_list = existing_drives(state_);
-            files.current_drive = current_drive(state_);
+            files.drive_list = existing_drives(state_.drives);
+            files.current_drive = current_drive(state_.drives);
             const Result<ParsedFilespec> parsed = parse_filespec(typed, false, false, files);
             if (!parsed.ok()) {
-                view_.show_message(message_line(parsed.message()));
+                view_.show_message(message_line(parsed.error()));
                 continue;
             }
             if (const std::optional<Step> step = open_specification(parsed.value(), typed))
@@ -155,7 +145,7 @@ class Editor {
         if (search) {
             if (const std::optional<platform::DirEntry> entry = search->next()) {
                 constexpr std::uint8_t kNotAFile =
-                    platform::attribute::directory | platform::attribute::volume;
+                    platform::attribute::kDirectory | platform::attribute::kVolume;
                 if ((entry->attributes & kNotAFile) != 0) {
                     view_.show_message(
                         message_line(Message{MessageId::cannot_process_directory, ""}));
@@ -341,7 +331,7 @@ class Editor {
         view_.clear_message();
         const Result<std::uint64_t> address = evaluate_address(typed);
         if (!address.ok()) {
-            view_.show_message(message_line(address.message()));
+            view_.show_message(message_line(address.error()));
             return;
         }
         slot().position = address.value();
@@ -436,7 +426,7 @@ class Editor {
             view_.clear_message();
             const Result<std::uint64_t> count = evaluate_address(entry.text, second_position);
             if (!count.ok()) {
-                view_.show_message(message_line(count.message()));
+                view_.show_message(message_line(count.error()));
                 continue;
             }
             if (count.value() == 0) continue;
@@ -467,7 +457,7 @@ class Editor {
         const FieldResult entry = field_entry(screen_, keyboard_, kExpressionCapacity, esc_trap());
         if (entry.end == FieldResult::End::trapped) return Step::command_prompt;
         const Result<std::string> result = evaluate_command(entry.text);
-        view_.show_message(result.ok() ? result.value() : message_line(result.message()));
+        view_.show_message(result.ok() ? result.value() : message_line(result.error()));
         return Step::command_prompt;
     }
 
@@ -480,7 +470,7 @@ class Editor {
             kind == SearchKind::text ? kTextSearchCapacity : kHexSearchCapacity;
         for (;;) {
             view_.show_prompt(3, kSearchFor);
-            screen_.write(without_trailing_blanks(previous));
+            screen_.write(trim_right(previous));
             view_.move_to(3, EditorScreen::kPromptRow);
             screen_.write(kSearchFor);
             const FieldResult entry = field_entry(screen_, keyboard_, capacity, esc_trap());
@@ -492,7 +482,7 @@ class Editor {
             if (kind == SearchKind::hex) {
                 const Result<std::string> bytes = parse_hex_string(typed);
                 if (!bytes.ok()) {
-                    view_.show_message(message_line(bytes.message()));
+                    view_.show_message(message_line(bytes.error()));
                     continue;
                 }
                 pattern = bytes.value();
@@ -530,7 +520,10 @@ class Editor {
         return Step::command_prompt;
     }
 
-    Step ascii_table() { return Step::command_prompt; }
+    Step ascii_table() {
+        show_ascii_table(state_);
+        return Step::command_prompt;
+    }
 
     Step toggle_filter() {
         filter_ = !filter_;
@@ -609,7 +602,7 @@ class Editor {
     void store_hex(std::uint8_t first) {
         view_.move_to_hex(slot().cursor);
         screen_.set_reverse(true);
-        const char shown = static_cast<char>(first >= 'a' ? first - 0x20 : first);
+        const char shown = static_cast<char>(upper(first));
         screen_.write(std::string_view(&shown, 1));
         screen_.set_reverse(false);
         Key second;

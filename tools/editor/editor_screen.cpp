@@ -3,10 +3,11 @@
 #include "tools/editor/editor_screen.h"
 
 #include <array>
-#include <cstdio>
 
+#include "platform/text.h"
 #include "screen/field_entry.h"
 #include "screen/keys.h"
+#include "screen/questions.h"
 #include "tools/evaluator.h"
 
 namespace tuvo {
@@ -58,7 +59,6 @@ constexpr std::array<std::string_view, 7> kModifySummary = {
     " ^Home  reposition",        " ^\x1A     repeat char", " ^End   fill rest of buffer",
     " ^Z     truncate file",
 };
-constexpr std::string_view kPressAnyKey = " Press any key to continue ";
 
 std::string two_hex_digits(unsigned char byte) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
@@ -67,9 +67,8 @@ std::string two_hex_digits(unsigned char byte) {
 
 // "  0=00h" ... "240=F0h": a row's offset in the block.
 std::string offset_label(int row) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%3d=", row * kBytesPerRow);
-    return std::string(label) + two_hex_digits(static_cast<unsigned char>(row * kBytesPerRow)) +
+    const auto offset = static_cast<unsigned>(row * kBytesPerRow);
+    return right_aligned(offset, 3) + "=" + two_hex_digits(static_cast<unsigned char>(offset)) +
            "h";
 }
 
@@ -272,9 +271,7 @@ void EditorScreen::show_key_summary(Keyboard& keyboard, KeySummary summary, int 
         screen_.write_raw(lines[i]);
     }
     screen_.move_to(1, screen_.window_height());
-    screen_.set_reverse(true);
-    screen_.write(kPressAnyKey);
-    screen_.set_reverse(false);
+    write_continue_prompt(screen_);
     screen_.clear_to_eol();
     read_raw_key(screen_, keyboard);
     screen_.restore(4);

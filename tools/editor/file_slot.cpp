@@ -16,7 +16,7 @@ std::span<char> as_chars(FileSlot::Block& block) {
 FileSlot::Opened FileSlot::open(const platform::Location& file, std::string name,
                                 std::uint8_t attributes) {
     close();
-    bool read_only = (attributes & platform::attribute::read_only) != 0;
+    bool read_only = (attributes & platform::attribute::kReadOnly) != 0;
     std::optional<platform::DosFile> opened;
     if (!read_only) {
         auto writable = platform::DosFile::open_for_writing(file);

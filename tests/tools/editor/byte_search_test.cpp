@@ -45,7 +45,7 @@ TEST(HexString, GroupsOfOneOrTwoDigits) {
     for (const std::string_view bad : {"", "   ", "413", "4G", "41,42", "0x41"}) {
         const Result<std::string> parsed = parse_hex_string(bad);
         ASSERT_FALSE(parsed.ok()) << bad;
-        EXPECT_EQ(parsed.message().id, MessageId::invalid_hex_string);
+        EXPECT_EQ(parsed.error().id, MessageId::invalid_hex_string);
     }
 }
 
@@ -56,9 +56,9 @@ TEST(TypedAddress, RangePercentAndErrors) {
     EXPECT_EQ(evaluate_address("7/2").value(), 3u);
     EXPECT_EQ(evaluate_address("%*2", 300).value(), 600u);
     for (const std::string_view out : {"16777216", "0-1", "1/ma", "-0.5", "9999999999*10"})
-        EXPECT_EQ(evaluate_address(out).message().id, MessageId::address_out_of_range) << out;
-    EXPECT_EQ(evaluate_address("12Q").message(), (Message{MessageId::invalid_number, "12Q"}));
-    EXPECT_EQ(evaluate_address("%").message().id, MessageId::invalid_number)
+        EXPECT_EQ(evaluate_address(out).error().id, MessageId::address_out_of_range) << out;
+    EXPECT_EQ(evaluate_address("12Q").error(), (Message{MessageId::invalid_number, "12Q"}));
+    EXPECT_EQ(evaluate_address("%").error().id, MessageId::invalid_number)
         << "no file 2 position to stand for";
 }
 

@@ -283,6 +283,21 @@ TEST(Editor, PrintMathAndKeySummary) {
         << "the screen under the summary comes back";
 }
 
+TEST(Editor, AtShowsTheAsciiTableAndComesBack) {
+    TempDir c;
+    c.write("X.BIN", "x");
+    // F twice clears the prompt and message rows as every command does, and changes nothing.
+    const std::string editor = run_in(c, "X.BIN/EF", "FF").dump;
+    for (const std::string keys : {"@", "H@"}) {
+        const RunResult table = run_in(c, "X.BIN/EF", keys);
+        EXPECT_NE(table.dump.find("Dec Hex Char"), std::string::npos) << keys << table.dump;
+    }
+    EXPECT_EQ(run_in(c, "X.BIN/EF", "@{Esc}").dump, editor);
+    const RunResult modify = run_in(c, "X.BIN/EF", "H@{Esc}4");
+    EXPECT_EQ(cols(modify, 4, 12, 12), "H") << "still in hexadecimal modify mode";
+    EXPECT_EQ(hex_of(modify, 0), "48") << "the first digit typed after the table, over 78";
+}
+
 TEST(Editor, NamePromptFindsCreatesAndRefuses) {
     TempDir c;
     c.write("SUB/INNER.BIN", "inner");

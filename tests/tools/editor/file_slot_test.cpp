@@ -45,7 +45,7 @@ TEST(FileSlot, OpensWhatTheUserMayOnlyReadForReading) {
     const platform::Drives drives({{'C', dir.path().string(), ""}}, dir.path().string());
     using Case = std::pair<const char*, std::uint8_t>;
     for (const auto& [name, attributes] :
-         {Case{"RO.BIN", platform::attribute::read_only}, Case{"ROOTS.BIN", 0}}) {
+         {Case{"RO.BIN", platform::attribute::kReadOnly}, Case{"ROOTS.BIN", 0}}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) _exit(open_as_nobody(drives, name, attributes));
