@@ -106,7 +106,7 @@ DosStatus DosFile::write_whole_at(std::uint64_t offset, std::span<const char> da
     const Result<Timestamp> old_time = modification_time();
     const bool written_before = written_;
     const auto restore_length = [&] {
-        (void)ftruncate(fd_.get(), static_cast<off_t>(*old_size));
+        (void)set_size(*old_size);
         if (old_time) (void)set_modification_time(*old_time);
         written_ = written_before;
     };
