@@ -23,15 +23,7 @@ if [ ! -f "$file" ]; then
 fi
 cat "$file" >/dev/null # into the page cache, for both readers
 
-# The best of three runs of a command, in seconds.
-best_time() {
-    local best="" t
-    for _ in 1 2 3; do
-        t=$({ TIMEFORMAT=%R; time "$@" >/dev/null; } 2>&1)
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
-    echo "$best"
-}
+source "$(dirname "$0")/timing.sh"
 
 search() {
     (cd "$drive" && "$TUVO" --headless --drive "C=$drive" --dump "$BENCH_DIR/editor.dump" \
