@@ -22,7 +22,7 @@ std::string trimmed(std::string_view text) {
 }
 
 void show_message(ProgramState& state, MessageId id, std::string item = {}) {
-    show_message_line(state.screen, Message{id, std::move(item)});
+    show_message_line(state, Message{id, std::move(item)});
 }
 
 void show_directory_not_found(ProgramState& state, char drive, std::string_view path) {
@@ -51,7 +51,7 @@ TreeOrder tree_order(const ExecutionContext& context) {
     return TreeOrder::by_path;
 }
 
-// Steps 2 to 5 of /TD: the scan from a directory, the drive's current directory kept.
+// The scan of /TD from a directory of a drive, whose current directory stays as it was.
 bool scan_from(ProgramState& state, char drive, const std::string& path) {
     show_line(state.screen, kPleaseWait);
     // The scan reads no keys, so nothing else would bring the line to the terminal first.
