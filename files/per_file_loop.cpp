@@ -195,6 +195,7 @@ CurrentFile current_file(const ProgramState& state, std::size_t index, char driv
     file.directory = std::string(directory);
     file.fields = state.file_list.unpack(index);
     file.bytes = state.file_list.entry(index).bytes;
+    file.listed = state.file_list.entry(index).listed;
     return file;
 }
 
@@ -296,6 +297,15 @@ platform::Result<platform::Location> PassDirectories::locate(char drive, std::st
     return lookup->names->locate(*name);
 }
 
+platform::Result<platform::Location> PassDirectories::locate_listed(const CurrentFile& file) {
+    const std::string name14 = file.normalized();
+    const auto name = platform::DosName::from_normalized(std::string_view(name14).substr(2));
+    Lookup* lookup = lookup_of(file.drive, file.directory);
+    if (!name || lookup == nullptr || file.listed.host_name.empty())
+        return locate(file.drive, file.directory, name14);
+    return platform::listed_location(lookup->resolved, *name, file.listed);
+}
+
 const std::string& PassDirectories::drive_list() {
     if (!drive_list_) drive_list_ = state_.drives.drive_list();
     return *drive_list_;
@@ -322,6 +332,7 @@ void entry_added(FileTask& task, const platform::Location& entry) {
 }
 
 platform::Result<platform::Location> locate_current(FileTask& task) {
+    if (task.directories != nullptr) return task.directories->locate_listed(task.file);
     return locate_name(task, task.file.drive, task.file.directory, task.file.normalized());
 }
 

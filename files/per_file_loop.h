@@ -30,6 +30,7 @@ struct CurrentFile {
     std::string directory = "\\";  // full DOS path of the directory that holds it
     EntryFields fields;
     std::uint64_t bytes = 0;
+    platform::ListedName listed;  // where the list's entry lies on the host, when known
 
     // "NAME    .EXT".
     std::string name12() const;
@@ -57,6 +58,9 @@ class PassDirectories {
     // Locates a 14-character name ("D:NAME    .EXT") in a directory of a drive.
     platform::Result<platform::Location> locate(char drive, std::string_view directory,
                                                 std::string_view name14);
+    // Locates the file of a list entry where the listing found it, without a look at the
+    // disk; otherwise as locate().
+    platform::Result<platform::Location> locate_listed(const CurrentFile& file);
     // Records an entry the pass has made, so that later lookups find it.
     void added(const platform::Location& entry);
     // The letters of the drives that exist, as the pass began.

@@ -133,6 +133,7 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     entry.modified = modification_time(st);
     entry.local = to_local_time(entry.modified);
     entry.host_name = std::move(host_name);
+    entry.outside_drive = outside;
     return entry;
 }
 

@@ -89,6 +89,18 @@ Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
     return location;
 }
 
+Location listed_location(const DosDirectory& directory, const DosName& name,
+                         const ListedName& listed) {
+    Location location;
+    location.drive = directory.drive;
+    location.dos_directory = directory.dos_path;
+    location.host_directory = directory.host_path;
+    location.name = name;
+    location.host_name = listed.host_name;
+    location.outside_drive = listed.outside_drive;
+    return location;
+}
+
 Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,
                                           const DosName& name) {
     if (auto place = drives.place_of_host_path(host_directory)) {

@@ -38,6 +38,17 @@ Result<Location> locate(const Drives& drives, char drive, std::string_view dos_p
 Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
                            const DosName& name);
 
+// Where a directory listing found an entry, kept so that the entry can be located
+// again without another look at the disk.
+struct ListedName {
+    std::string host_name;       // "" when not known
+    bool outside_drive = false;  // a link whose target lies outside the drive
+};
+
+// The location of an entry that a listing of the directory found under `listed`.
+Location listed_location(const DosDirectory& directory, const DosName& name,
+                         const ListedName& listed);
+
 // Locates a DOS name in a host directory (a PATH directory, the executable's directory), which
 // may lie on no drive.
 Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,

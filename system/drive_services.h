@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/drives.h"
+#include "platform/location.h"
 #include "system/selection.h"
 
 namespace tuvo {
@@ -34,6 +35,7 @@ bool make_directory(platform::Drives& drives, char drive, std::string_view path)
 struct DirectoryHit {
     std::string name;  // 11 characters: name (8) and extension (3), blank-padded
     DirectoryRecord record;
+    platform::ListedName listed;  // where the entry lies on the host
 };
 
 // The directory search over the current directory of a drive: every entry

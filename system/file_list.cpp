@@ -67,13 +67,14 @@ void FileList::clear(SortKey key) {
     current = 1;
 }
 
-bool FileList::append(const EntryFields& fields, std::uint64_t bytes) {
+bool FileList::append(const EntryFields& fields, std::uint64_t bytes, platform::ListedName listed) {
     if (full()) return false;
     EntryFields unmarked = fields;
     unmarked.mark = '0';
     FileListEntry& entry = entries_[count_++];
     pack_entry(unmarked, key_, entry.text);
     entry.bytes = bytes;
+    entry.listed = std::move(listed);
     total_bytes_ += bytes;
     return true;
 }
@@ -168,6 +169,7 @@ void FileList::refresh(std::size_t index, EntryFields fields, std::uint64_t byte
     if (was_marked) marked_bytes_ = marked_bytes_ - entry.bytes + bytes;
     pack_entry(fields, key_, entry.text);
     entry.bytes = bytes;
+    entry.listed = {};
 }
 
 void FileList::set_mark(std::size_t index, bool marked_now) {

@@ -13,13 +13,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/location.h"
 #include "system/file_entry.h"
 
 namespace tuvo {
 
 struct FileListEntry {
     EntryText text{};
-    std::uint64_t bytes = 0;  // the exact size; the record holds its sortable text form
+    std::uint64_t bytes = 0;      // the exact size; the record holds its sortable text form
+    platform::ListedName listed;  // where the listing found it; empty once refreshed
 };
 
 class FileList {
@@ -31,7 +33,7 @@ class FileList {
     // Empties the list for a new build with the given sort key.
     void clear(SortKey key);
     // Packs one more entry at the end (mark "0"); false when the list is full.
-    bool append(const EntryFields& fields, std::uint64_t bytes);
+    bool append(const EntryFields& fields, std::uint64_t bytes, platform::ListedName listed = {});
 
     std::size_t count() const { return count_; }
     bool empty() const { return count_ == 0; }

@@ -140,7 +140,7 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
             if (!continue_question(state)) return BuildOutcome::cancelled;
             break;
         }
-        list.append(entry_fields(*hit, kind), hit->record.bytes);
+        list.append(entry_fields(*hit, kind), hit->record.bytes, std::move(hit->listed));
         hit = next_selected(search, request, kind, any_match);
     }
     if (request.sort_key != SortKey::unsorted) list.sort();

@@ -23,6 +23,9 @@ TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
     };
     const std::string hundred(100, 'h');
     const std::string block(16384, 'b');
+    const std::string large(600000, 'l');
+    std::string changed = large;
+    changed[300001] = 'c';
     const Case cases[] = {
         {hundred, hundred.substr(0, 60),
          "C:A       .DAT and D:A       .DAT DIFFERENT at address       60"},
@@ -31,6 +34,10 @@ TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
         {block, block, "C:\\A       .DAT and D:\\A       .DAT identical"},
         {block + "tail", block + "tale",
          "C:A       .DAT and D:A       .DAT DIFFERENT at address    16386"},
+        // Files of several of the blocks compare reads at once.
+        {large, large, "C:\\A       .DAT and D:\\A       .DAT identical"},
+        {large + "x", large, "C:A       .DAT and D:A       .DAT DIFFERENT at address   600000"},
+        {large, changed, "C:A       .DAT and D:A       .DAT DIFFERENT at address   300001"},
     };
     for (const Case& case_ : cases) {
         TempDir c, d;
@@ -61,6 +68,19 @@ TEST(SearchFiles, QuestionMarkMatchesAnyCharacterAndCaseCounts) {
     const RunResult result = run_command(c, "A.TXT/TFA?C");
     EXPECT_EQ(shown_lines(result), (std::vector<std::string>{"File: C:\\A       .TXT",
                                                              "    1  ABC here", "    3  see A-C"}));
+}
+
+TEST(SearchFiles, EachListedFileIsSearchedInItsOwnHostFile) {
+    // Two host names that fold to one DOS name, and a list sorted away from the
+    // directory's order: every entry still reads the file it was listed for.
+    TempDir c;
+    c.write("zed.txt", "x lower\n");
+    c.write("ZED.TXT", "x upper\n");
+    c.write("a.txt", "x first\n");
+    const std::vector<std::string> lines = shown_lines(run_command(c, "*.TXT/TFx/NW"));
+    for (const std::string text : {"    1  x lower", "    1  x upper", "    1  x first"})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), text), 1) << text;
+    EXPECT_EQ(lines.size(), 6u);
 }
 
 TEST(SearchFiles, HeaderWithAndWithoutNoWarningAndFirstOnly) {
