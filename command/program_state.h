@@ -58,6 +58,16 @@ struct MainLoopState {
     std::string drive_list;
 };
 
+// What the menus remember for the whole run: the menu last open (0 File to 3
+// Misc) and the entry last highlighted in each pull-down list, counted from 0.
+struct MenuMemory {
+    static constexpr std::size_t kMenus = 4;
+    int current_menu = 0;
+    std::array<int, kMenus> menu_entries{};
+    int attr_clear_entry = 0;
+    int attr_set_entry = 0;
+};
+
 // Everything TUVO keeps while it runs.
 struct ProgramState {
     static constexpr std::size_t kCopyBufferSize = 61440;
@@ -76,6 +86,7 @@ struct ProgramState {
     Settings settings;
     CommandHistory history;
     MainLoopState loop;
+    MenuMemory menus;
     std::unique_ptr<CommandFile> command_file;  // the command file being read, if any
     std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
     std::vector<unsigned char> text_buffer;     // the output buffer of line copies
