@@ -79,10 +79,7 @@ class CommandForm {
         answers.output = output_preset(row_);
         const std::optional<FormField> operand = operand_field(row_, context_);
         const std::optional<FormField> output = output_field(row_);
-        if (operand || output) {
-            show_form_legend(screen_);
-            screen_.draw_box(kFormFrame);
-        }
+        if (operand || output) screen_.draw_box(kFormFrame);
         if (operand) {
             const std::optional<std::string> answer = ask(*operand);
             if (!answer) return std::nullopt;
@@ -99,6 +96,8 @@ class CommandForm {
 
     // Asks a field until it has an answer it may have; none after Esc.
     std::optional<std::string> ask(const FormField& field) {
+        // A list may have left its own legend on the bottom row.
+        show_form_legend(screen_);
         show_hint(screen_, field.default_hint);
         screen_.set_tracking(true);
         screen_.move_to(field.column, field.row);
@@ -349,7 +348,6 @@ std::optional<std::string> ask_command_line(ProgramState& state, const CommandRo
 
 std::optional<std::string> ask_math_line(ProgramState& state) {
     CommandForm form(state, command_row(CommandId::evaluate));
-    show_form_legend(state.screen);
     state.screen.draw_box(kFormFrame);
     const std::optional<std::string> base = form.ask(math_base_field());
     if (!base) return std::nullopt;
