@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "command/line_split.h"
 #include "screen/field_entry.h"
 #include "screen/keys.h"
 #include "tools/menus/command_line.h"
@@ -52,10 +53,18 @@ std::string without_blanks(std::string_view text) {
 }
 
 std::string trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    const std::string_view right = trim_right(text);
+    return std::string(right.substr(std::min(right.find_first_not_of(' '), right.size())));
+}
+
+FormField field_at(int column, int row, std::string prompt, std::size_t capacity, int topic) {
+    FormField field;
+    field.column = column;
+    field.row = row;
+    field.prompt = std::move(prompt);
+    field.capacity = capacity;
+    field.topic = topic;
+    return field;
 }
 
 class CommandForm {
@@ -215,11 +224,7 @@ FormContext form_context(const ProgramState& state) {
 }
 
 std::optional<FormField> operand_field(const CommandRow& row, const FormContext& context) {
-    FormField field;
-    field.column = kFieldColumn;
-    field.row = kOperandRow;
-    field.capacity = kOperandCapacity;
-    field.topic = kFieldTopic;
+    FormField field = field_at(kFieldColumn, kOperandRow, "", kOperandCapacity, kFieldTopic);
     const std::string drive(1, context.drive);
     switch (row.operand_form) {
         case OperandForm::none:
@@ -256,11 +261,7 @@ std::optional<FormField> operand_field(const CommandRow& row, const FormContext&
 }
 
 std::optional<FormField> output_field(const CommandRow& row) {
-    FormField field;
-    field.column = kFieldColumn;
-    field.row = kOutputRow;
-    field.capacity = kOutputCapacity;
-    field.topic = kFieldTopic;
+    FormField field = field_at(kFieldColumn, kOutputRow, "", kOutputCapacity, kFieldTopic);
     switch (row.output) {
         case OutputRule::not_allowed:
             return std::nullopt;
@@ -286,28 +287,22 @@ bool asks_attribute_letters(const CommandRow& row) {
 }
 
 FormField date_field(OptionValue which) {
-    FormField field;
     const bool after = which == OptionValue::date_after;
-    field.column = kValueColumn;
-    field.row = after ? kAfterRow : kBeforeRow;
-    field.prompt = after ? "On or after" + std::string(kDateFormat) + " "
-                         : "On or before" + std::string(kDateFormat);
-    field.capacity = kDateCapacity;
+    // Both prompts end in the same column.
+    FormField field = field_at(kValueColumn, after ? kAfterRow : kBeforeRow,
+                               after ? "On or after" + std::string(kDateFormat) + " "
+                                     : "On or before" + std::string(kDateFormat),
+                               kDateCapacity, after ? kAfterTopic : kBeforeTopic);
     field.numeric = true;
-    field.topic = after ? kAfterTopic : kBeforeTopic;
     return field;
 }
 
 FormField page_length_field(const CommandRow& row, const FormContext& context) {
-    FormField field;
-    field.column = kValueColumn;
-    field.row = kPageLengthRow;
-    field.prompt = "Page length: ";
-    field.capacity = kPageLengthCapacity;
+    FormField field = field_at(kValueColumn, kPageLengthRow, "Page length: ", kPageLengthCapacity,
+                               kPageLengthTopic);
     field.numeric = true;
     const int length = row.id == CommandId::display ? context.screen_rows - 1 : context.page_length;
     field.default_hint = std::to_string(length);
-    field.topic = kPageLengthTopic;
     return field;
 }
 
@@ -321,24 +316,16 @@ std::string page_length_value(std::string_view typed) {
 }
 
 FormField math_base_field() {
-    FormField field;
-    field.column = kFieldColumn;
-    field.row = kOperandRow;
-    field.prompt = "Result base: ";
-    field.capacity = kBaseCapacity;
+    FormField field =
+        field_at(kFieldColumn, kOperandRow, "Result base: ", kBaseCapacity, kMathTopic);
     field.default_hint = std::string(kDefaultBase);
-    field.topic = kMathTopic;
     return field;
 }
 
 FormField math_expression_field() {
-    FormField field;
-    field.column = kFieldColumn;
-    field.row = kOutputRow;
-    field.prompt = "Expression:  ";
-    field.capacity = kOperandCapacity;
+    FormField field =
+        field_at(kFieldColumn, kOutputRow, "Expression:  ", kOperandCapacity, kMathTopic);
     field.required = true;
-    field.topic = kMathTopic;
     return field;
 }
 

@@ -1,15 +1,11 @@
 // Building the command line from the answers.
 #include "tools/menus/command_line.h"
 
+#include "command/line_split.h"
 #include "command/program_state.h"
 
 namespace tuvo {
 namespace {
-
-std::string_view trim_right(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 std::string within_capacity(std::string line) {
     if (line.size() > MainLoopState::kLineCapacity) line.resize(MainLoopState::kLineCapacity);

@@ -8,16 +8,12 @@
 #include <cctype>
 #include <vector>
 
+#include "command/line_split.h"
 #include "screen/keys.h"
 #include "tools/menus/menu_screen.h"
 
 namespace tuvo {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 class ListSession {
   public:
@@ -63,7 +59,7 @@ class ListSession {
         for (const MenuEntry& entry : list_.entries) {
             screen_.newline();
             screen_.write(" ");
-            screen_.write(trimmed(entry.label));
+            screen_.write(trim_right(entry.label));
         }
         const WindowState interior = screen_.state();
         if (!list_.title.empty()) {
