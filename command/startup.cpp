@@ -13,6 +13,7 @@
 #include "command/session.h"
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
+#include "platform/private_file.h"
 #include "platform/program_chain.h"
 #include "system/program_files.h"
 
@@ -78,6 +79,18 @@ void start_fresh(ProgramState& state) {
     loop.resume = LoopStep::read_next_line;
 }
 
+// --cwd-file (or TUVO_CWD_FILE): the host directory the program ended in, for
+// the shell that started it to follow.
+void write_last_directory(const ProgramState& state) {
+    std::optional<std::string> path = state.options.cwd_file;
+    if (!path) path = platform::environment_variable("TUVO_CWD_FILE");
+    if (!path || path->empty()) return;
+    const std::string directory = state.drives.host_current_directory(state.loop.saved_drive);
+    std::string error;
+    if (!platform::write_private_file(*path, directory, error))
+        std::cerr << "tuvo: cannot write the directory file " << error << '\n';
+}
+
 }  // namespace
 
 int run_program(const ProgramOptions& given) {
@@ -125,6 +138,7 @@ int run_program(const ProgramOptions& given) {
         // The key script is used up: the program ends as at Alt+F10.
     }
     close_session(*state);
+    write_last_directory(*state);
     return 0;
 }
 

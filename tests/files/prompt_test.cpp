@@ -336,6 +336,45 @@ TEST(StartupFile, FoundAlongPathWhenNotInTheCurrentDirectory) {
     EXPECT_TRUE(shows(result, "from path")) << result.dump;
 }
 
+TEST(StartupFile, TheUsersConfigDirectoryComesAfterTheCurrentOneAndBeforePath) {
+    TempDir c, home, config, on_path;
+    const auto own = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(on_path.write("STD.TVC", ";from path\r\n"), own);
+    fs::permissions(config.write("tuvo/STD.TVC", ";from xdg config\r\n"), own);
+    fs::permissions(home.write(".config/tuvo/STD.TVC", ";from home config\r\n"), own);
+    struct Case {
+        std::vector<std::string> env;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"XDG_CONFIG_HOME=" + config.path().string(), "HOME=" + home.path().string()},
+         "from xdg config"},
+        {{"HOME=" + home.path().string()}, "from home config"},
+        // A relative XDG_CONFIG_HOME is not a configuration directory.
+        {{"XDG_CONFIG_HOME=relative", "HOME=" + home.path().string()}, "from home config"},
+    };
+    for (const Case& place : cases) {
+        RunOptions options;
+        options.args = {"--drive", "C=" + c.path().string()};
+        options.cwd = c.path();
+        options.env = place.env;
+        options.env.push_back("PATH=" + on_path.path().string());
+        const RunResult result = run_tuvo(options);
+        EXPECT_TRUE(shows(result, place.shown)) << place.shown << "\n" << result.dump;
+        EXPECT_FALSE(shows(result, "from path")) << result.dump;
+    }
+    // A file in the configuration directory that others may change is passed over.
+    fs::permissions(config.path() / "tuvo/STD.TVC", own | fs::perms::others_write);
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.cwd = c.path();
+    options.env = {"XDG_CONFIG_HOME=" + config.path().string(), "HOME=/nonexistent",
+                   "PATH=" + on_path.path().string()};
+    const RunResult result = run_tuvo(options);
+    EXPECT_FALSE(shows(result, "from xdg config")) << result.dump;
+    EXPECT_TRUE(shows(result, "from path")) << result.dump;
+}
+
 TEST(StartupFile, NotReadInOneShotMode) {
     TempDir c;
     fs::permissions(c.write("STD.TVC", ";std.tvc ran\r\n"),
