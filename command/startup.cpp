@@ -44,11 +44,8 @@ bool read_key_script(const ProgramOptions& options, std::vector<ScriptKey>& keys
     } else {
         return true;
     }
-    if (!parse_key_script(text, keys, error)) {
-        error = "key script: " + error;
-        return false;
-    }
-    return true;
+    // The parser's messages already say that they are about the key script.
+    return parse_key_script(text, keys, error);
 }
 
 // A fresh start: the prompt's form, then one-shot with the tail or the interactive start.
@@ -118,14 +115,16 @@ int run_program(const ProgramOptions& given) {
     }
     auto mappings = platform::choose_drive_mappings(
         options.drives, platform::environment_variable("TUVO_DRIVES"), error);
-    if (!mappings) {
+    // A start that could not work as asked is refused before the screen opens.
+    if (!mappings || (!carried && !platform::check_drive_directories(*mappings, error)) ||
+        !check_session_outputs(options, error)) {
         std::cerr << "tuvo: " << error << '\n';
         return 2;
     }
     auto state = open_session(options, std::move(*mappings), std::move(script), scripted, error);
     if (!state) {
         std::cerr << "tuvo: " << error << '\n';
-        return 1;
+        return 2;
     }
     if (carried) {
         apply_carried_state(*carried, *state);
@@ -137,9 +136,9 @@ int run_program(const ProgramOptions& given) {
     } catch (const ScriptEnded&) {
         // The key script is used up: the program ends as at Alt+F10.
     }
-    close_session(*state);
+    const bool closed = close_session(*state);
     write_last_directory(*state);
-    return 0;
+    return closed ? 0 : 1;
 }
 
 }  // namespace tuvo

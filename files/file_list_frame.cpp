@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "system/file_entry.h"
+
 namespace tuvo {
 namespace {
 
@@ -104,6 +106,8 @@ constexpr std::size_t kEntryColumnsWidth = 31;
 constexpr int kTotalsCol = 62;
 constexpr int kTotalsRow = 6;
 constexpr int kMarkedRow = 7;
+// The byte totals end at the box's right border.
+constexpr std::size_t kTotalBytesWidth = 11;
 
 void write_at(Screen& screen, const Text& text) {
     screen.move_to(text.col, text.row);
@@ -185,9 +189,10 @@ void write_frame_title(Screen& screen, std::string_view op_name, std::string_vie
 void write_list_totals(Screen& screen, std::size_t count, std::uint64_t bytes,
                        std::size_t marked_count, std::uint64_t marked_bytes) {
     screen.move_to(kTotalsCol, kTotalsRow);
-    screen.write_raw(right_aligned(count, 5) + "\xB3 " + right_aligned(bytes, 11));
+    screen.write_raw(right_aligned(count, 5) + "\xB3 " + size_text(bytes, kTotalBytesWidth));
     screen.move_to(kTotalsCol, kMarkedRow);
-    screen.write_raw(right_aligned(marked_count, 5) + "\xB3 " + right_aligned(marked_bytes, 11));
+    screen.write_raw(right_aligned(marked_count, 5) + "\xB3 " +
+                     size_text(marked_bytes, kTotalBytesWidth));
 }
 
 std::string entry_columns(std::string_view size_column, std::string_view date,

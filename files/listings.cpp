@@ -8,6 +8,7 @@
 #include "files/file_list_screen.h"
 #include "files/report.h"
 #include "system/disks.h"
+#include "system/file_entry.h"
 #include "system/file_search.h"
 
 namespace tuvo {
@@ -155,10 +156,10 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
         if (!pager.line_done()) return false;
     }
     if (on_line != 0) screen.newline();
-    char totals[64];
-    std::snprintf(totals, sizeof totals, "%5zu files%11llu bytes", list.count(),
-                  static_cast<unsigned long long>(list.total_bytes()));
-    screen.write(totals);
+    // The total keeps a blank after "files", however large it is.
+    char count[16];
+    std::snprintf(count, sizeof count, "%5zu", list.count());
+    screen.write(std::string(count) + " files " + size_text(list.total_bytes(), 10) + " bytes");
     if (!context.has(SwitchId::use_tree)) {
         // Today's disks fill the 11-column field; a blank keeps the two figures apart.
         std::string free_text =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "command/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
@@ -74,7 +75,12 @@ std::optional<platform::Location> locate_program_file(const platform::Drives& dr
 void open_startup_command_file(ProgramState& state) {
     for (const platform::Location& place : program_file_places(state.drives, kStartupFile)) {
         platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(place);
-        if (!opened || !platform::is_users_own(*opened)) continue;
+        if (!opened) continue;
+        if (const std::optional<std::string> why = platform::why_not_users_own(*opened)) {
+            // Said, so that a user knows why the settings did not come back.
+            show_line(state.screen, std::string(kStartupFile) + " not run: it " + *why);
+            continue;
+        }
         state.command_file = command_file_over(std::move(opened).value(), place.host_path());
         return;
     }

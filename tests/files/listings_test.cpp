@@ -27,6 +27,7 @@ RunResult run_in(const TempDir& drive_c, const std::string& command, const std::
         options.args.push_back("--drive");
         options.args.push_back(drive);
     }
+    options.args.push_back("--");
     options.args.push_back(command);
     options.keys = keys;
     options.cwd = drive_c.path();
@@ -76,6 +77,17 @@ TEST(ShortListing, ShowsHeadingNamesTotalsAndFreeSpace) {
         rows[2],
         std::regex(R"(    3 files       1536 bytes {0,10}\d+ bytes free on C: out of \d+)")))
         << rows[2];
+}
+
+TEST(ShortListing, AHugeTotalKeepsItsBlankAndItsForm) {
+    TempDir c;
+    // A sparse file of 200 GiB costs no space.
+    fs::resize_file(c.write("HUGE.DAT", ""), 200ULL << 30);
+    c.write("SMALL.TXT", "x");
+    const RunResult result = run_in(c, "*.* /SD");
+    const std::vector<std::string> rows = result.rows();
+    ASSERT_GE(rows.size(), 3u) << result.dump;
+    EXPECT_EQ(rows[2].substr(0, 28), "    2 files 209715201K bytes") << rows[2];
 }
 
 TEST(ShortListing, NameAndExtensionFiltersAndDateWindows) {
