@@ -6,12 +6,18 @@
 #include "command/copy_engine.h"
 #include "command/viewer/display_print.h"
 #include "files/compare_search.h"
+#include "files/directory_compare.h"
+#include "files/duplicates.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
+#include "files/tree/directory_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "system/system_report.h"
+#include "tools/ascii_table.h"
+#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -219,6 +225,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "bB+-&#",
+        .handler = run_compare_directories,
     },
     {
         .id = C::duplicates,
@@ -231,6 +238,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "*",
+        .handler = run_duplicates,
     },
     {
         .id = C::change_directory,
@@ -243,6 +251,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_change_directory,
     },
     {
         .id = C::make_directory,
@@ -255,6 +264,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_make_directory,
     },
     {
         .id = C::remove_directory,
@@ -267,6 +277,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "*W",
+        .handler = run_remove_directory,
     },
     {
         .id = C::tree,
@@ -279,6 +290,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = true,
         .allowed_switches = "KUW",
+        .handler = run_tree,
     },
     {
         .id = C::make_volume_label,
@@ -291,6 +303,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "W",
+        .handler = run_make_volume_label,
     },
     {
         .id = C::change_drive,
@@ -342,6 +355,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,
@@ -354,6 +368,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
@@ -417,6 +432,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_help,
     },
 }};
 

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "files/list_browser.h"
 #include "system/file_entry.h"
 
 namespace tuvo {
@@ -20,11 +21,6 @@ struct Joint {
     int col;
     int row;
     char ch;
-};
-
-struct Column {
-    int col;
-    int width;
 };
 
 // Title box (rows 1-3), list box (row 3 to the last row of a 43-line screen),
@@ -100,7 +96,7 @@ constexpr std::array<Text, 5> kOperationTexts = {{
 constexpr Joint kOperationsJoint = {13, 17, '\xCF'};
 
 // The list columns between the separators, blanked below the last entry of a page.
-constexpr std::array<Column, 5> kListColumns = {{{2, 12}, {15, 8}, {24, 8}, {33, 5}, {39, 6}}};
+constexpr std::array<ListColumn, 5> kListColumns = {{{2, 12}, {15, 8}, {24, 8}, {33, 5}, {39, 6}}};
 
 constexpr std::size_t kEntryColumnsWidth = 31;
 constexpr int kTotalsCol = 62;
@@ -207,14 +203,7 @@ std::string entry_columns(std::string_view size_column, std::string_view date,
 }
 
 void clear_list_rows(Screen& screen, int row, int count) {
-    const WindowState base = screen.state();
-    for (const Column& column : kListColumns) {
-        screen.full_window();
-        screen.move_to(base.origin_col + column.col - 1, base.origin_row + row - 1);
-        screen.open_window(column.width, count);
-        screen.clear_window();
-    }
-    screen.full_window();
+    clear_list_columns(screen, row, count, kListColumns);
 }
 
 }  // namespace tuvo

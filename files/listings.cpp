@@ -79,7 +79,7 @@ std::string size_column(const EntryFields& fields) {
     return display_size(fields.size);
 }
 
-std::string long_entry_text(const EntryFields& fields) {
+std::string name_size_date_time(const EntryFields& fields) {
     std::string text = name_text(fields);
     text += ' ';
     text += size_column(fields);
@@ -87,6 +87,11 @@ std::string long_entry_text(const EntryFields& fields) {
     text += display_date(fields.date);
     text += ' ';
     text += display_time(fields.time);
+    return text;
+}
+
+std::string long_entry_text(const EntryFields& fields) {
+    std::string text = name_size_date_time(fields);
     text += ' ';
     text += trimmed(std::string_view(fields.attributes.data(), fields.attributes.size()));
     return text;

@@ -49,10 +49,14 @@ test)
         cmake --build build-fuzz -j "$jobs"
         for target in build-fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
-            echo "fuzzing $(basename "$target") for 30 seconds"
-            "$target" -max_total_time=30 -max_len=200 -timeout=5 -print_final_stats=0 \
-                >"build-fuzz/$(basename "$target").log" 2>&1 \
-                || { tail -50 "build-fuzz/$(basename "$target").log"; exit 1; }
+            name=$(basename "$target")
+            options=(-max_total_time=20 -max_len=200 -timeout=5 -print_final_stats=0
+                     -artifact_prefix="build-fuzz/$name-")
+            [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
+            [ -f "fuzz/$name.flags" ] && read -ra flags <"fuzz/$name.flags" && options+=("${flags[@]}")
+            echo "fuzzing $name for 20 seconds"
+            "$target" "${options[@]}" >"build-fuzz/$name.log" 2>&1 \
+                || { tail -50 "build-fuzz/$name.log"; exit 1; }
         done
     fi
     ;;

@@ -53,7 +53,7 @@ TEST(StartupChecks, AStartupFileNotRunSaysWhy) {
     EXPECT_EQ(r.dump.find("settings ran"), std::string::npos);
 }
 
-TEST(StartupChecks, ATerminalWithoutCursorAddressingIsRefused) {
+TEST(StartupChecksInTerminal, ATerminalWithoutCursorAddressingIsRefused) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     const std::string said = (dir.path() / "said.txt").string();
@@ -71,7 +71,7 @@ TEST(StartupChecks, ATerminalWithoutCursorAddressingIsRefused) {
               "cannot.\n");
 }
 
-TEST(StartupChecks, FortyThreeLinesInASmallerTerminalSaySo) {
+TEST(StartupChecksInTerminal, FortyThreeLinesInASmallerTerminalSaySo) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
     TmuxOptions options;

@@ -27,6 +27,7 @@ RunResult run_in(const TempDir& drive_c, const std::string& command, const std::
         options.args.push_back("--drive");
         options.args.push_back(drive);
     }
+    // "--" ends the options: a command may begin with "-" (a name filter).
     options.args.push_back("--");
     options.args.push_back(command);
     options.keys = keys;
@@ -158,8 +159,13 @@ TEST(ShortListing, HostNamesShowAndSelectByTheirDosNames) {
 
 TEST(ShortListing, MoreThan500FilesAskAndProcessExactly500) {
     TempDir c;
-    for (int i = 0; i < 501; ++i)
+    for (int i = 0; i < 500; ++i)
         c.write("F" + std::to_string(i) + ".DAT", "");
+    const RunResult full = run_in(c, "*.DAT /SD", "{Space}{Space}{Space}{Space}{Space}{Space}");
+    EXPECT_EQ(full.out.find("X23-"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("  500 files          0 bytes"), std::string::npos) << full.out;
+
+    c.write("F500.DAT", "");
     const RunResult go_on = run_in(c, "*.DAT /SD", "x{Space}{Space}{Space}{Space}{Space}{Space}");
     EXPECT_NE(go_on.out.find("X23-More than  500 files matching C:????????.DAT"), std::string::npos)
         << go_on.out;

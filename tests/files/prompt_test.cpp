@@ -212,9 +212,17 @@ TEST(StoredCommands, TabMovesTheEditedLineAndKeepsTheFirstSlot) {
 
 TEST(StoredCommands, EnterRunsTheEditedLineWithoutRecordingIt) {
     TempDir c;
-    const RunResult result = run_keys(c, "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{Enter}");
-    EXPECT_TRUE(has_row_starting(result, "C}=MENUHD Ran ")) << result.dump;
-    EXPECT_NE(row(result, 3).find(" Ran "), std::string::npos);
+    const std::string edit = "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{End}X{Enter}";
+    const RunResult result = run_keys(c, edit);
+    EXPECT_TRUE(has_row_starting(result, "C}=MENUHD RanX ")) << result.dump;
+    EXPECT_NE(row(result, 3).find(" RanX "), std::string::npos);
+
+    // Reopened: the newest history line is still the one typed before, and the
+    // edit is stored back in its slot.
+    const RunResult history = run_keys(c, edit + "{Esc}");
+    EXPECT_EQ(row(history, 12), "J│=MENUON") << history.dump;
+    const RunResult slots = run_keys(c, edit + "{Esc}{Left}");
+    EXPECT_EQ(row(slots, 4), "2│=MENUHD RanX") << slots.dump;
 }
 
 TEST(StoredCommands, EditHelpBoxJoinsItsBars) {
