@@ -244,6 +244,15 @@ TEST_F(Menus, RequiredFieldsAskAgainAndEscStartsAgainAtTheBar) {
     EXPECT_EQ(leave.row(3), "C}");
 }
 
+TEST_F(Menus, ShowTreeOffersWhereTheLastTreeWasFound) {
+    c_.write("SUB/DEEP/X.TXT", "x");
+    const std::string show_tree = "{Right}{Right}{Up}{Ins}";
+    const MenuRun first = run(show_tree);
+    EXPECT_EQ(first.row(25), kFormLegend + kEnter + " C:\\") << first.result.dump;
+    const MenuRun after = run("SUB/TD{Enter}{Esc}" + show_tree);
+    EXPECT_EQ(after.row(25), kFormLegend + kEnter + " C:\\SUB") << after.result.dump;
+}
+
 TEST_F(Menus, AttributeListsAndValueForms) {
     // /AC: the Attributes list without the network attribute, R and H marked.
     const std::string clear = "{Left}{Down}{Down}{Down}{Down}{Ins}";

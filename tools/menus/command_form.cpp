@@ -215,9 +215,8 @@ class CommandForm {
 FormContext form_context(const ProgramState& state) {
     FormContext context;
     context.drive = state.drives.current_drive();
-    if (state.tree.drive != 0 && !state.tree.directories.empty()) {
-        context.tree_root = std::string(1, state.tree.drive) + ":" + state.tree.directories[0].path;
-    }
+    if (state.tree.holds_tree())
+        context.tree_root = std::string(1, state.tree.drive) + ":" + state.tree.root;
     context.screen_rows = state.screen.rows();
     context.page_length = state.settings.page_length;
     return context;
