@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "command/viewer/memory_source.h"
 #include "tests/support/run_tuvo.h"
+#include "tools/help_file.h"
 
 namespace tuvo::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The menu colour pair (7 on 4) and its reverse and bright forms.
 constexpr unsigned kMenuNormal = 0x47;
@@ -61,6 +66,7 @@ class Menus : public ::testing::Test {
         options.env = std::move(env);
         options.cwd = c_.path();
         options.dump_attrs = true;
+        options.program = program_;
         MenuRun run{run_tuvo(options)};
         EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
         return run;
@@ -68,6 +74,7 @@ class Menus : public ::testing::Test {
 
     TempDir c_;
     TempDir a_;
+    std::string program_;  // the binary of this build when empty
 };
 
 std::string repeat(const std::string& text, int times) {
@@ -297,15 +304,54 @@ TEST_F(Menus, TheMathExpressionForm) {
     EXPECT_TRUE(decimal.has_row("42"));
 }
 
+TEST_F(Menus, F10ShowsTheTopicOfTheEntryTheOptionAndTheField) {
+    const std::string text = read_file(fs::path(TUVO_BINARY).parent_path() / "TUVO.HLP");
+    MemorySource file(text);
+    const HelpIndex index = read_help_index(file);
+    struct Case {
+        std::string keys;
+        int topic;
+    };
+    const Case cases[] = {
+        {"{Left}{F10}", 8},                                                  // Copy
+        {"{Left}{Left}{Up}{Up}{F10}", 0},                                    // Help: the topic list
+        {kFileCopy + "{F10}", 3},                                            // the first field
+        {kFileDisplay + "*.TXT{Enter}{Up}{F10}", 50},                        // Set page length
+        {kDirectoryShortList + "{Enter}{Enter}{Down}{Ins}{Enter}{F10}", 4},  // Attr set
+        {"{Left}{Left}{Up}{Ins}", 1},                                        // Program info
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const MenuRun help = run(c.keys);
+        if (c.topic == 0) {
+            EXPECT_TRUE(help.shows(" Esc - done")) << help.result.dump;
+        } else {
+            EXPECT_TRUE(help.row(25).starts_with(" " + read_help_title(file, index, c.topic)))
+                << help.result.dump;
+        }
+    }
+    // Esc leaves the help and the menus go on where they were.
+    const MenuRun back = run("{Left}{F10}{Esc}{Down}");
+    EXPECT_EQ(back.row(25), kBarLegend) << back.result.dump;
+    EXPECT_EQ(back.attribute(5, 5), kMenuBright);
+    const MenuRun info = run("{Left}{Left}{Up}{Ins}{Esc}");
+    EXPECT_FALSE(info.shows("Exit menu")) << info.result.dump;
+    EXPECT_EQ(info.row(3), "C}");
+}
+
 TEST_F(Menus, HelpWithoutAHelpFileIsReportedAndTheMenusGoOn) {
+    // The program alone, without the help file the build puts beside it.
+    TempDir bin;
+    fs::copy_file(TUVO_BINARY, bin.path() / "tuvo");
+    program_ = (bin.path() / "tuvo").string();
     const MenuRun bar = run("{Left}{F10}{Down}");
     EXPECT_EQ(bar.row(23), "X22-TUVO.HLP not found") << bar.result.dump;
     EXPECT_EQ(bar.attribute(5, 5), kMenuBright);  // Down still moved
     const MenuRun field = run(kFileCopy + "{F10}*.TXT");
-    EXPECT_EQ(field.row(23).substr(0, 22), "X22-TUVO.HLP not found") << field.result.dump;
+    EXPECT_TRUE(field.row(23).starts_with("X22-TUVO.HLP not found")) << field.result.dump;
     EXPECT_TRUE(field.shows("Input filespecs: *.TXT"));
     const MenuRun option = run(kDirectoryShortList + "{Enter}{Enter}{F10}");
-    EXPECT_EQ(option.row(23).substr(0, 22), "X22-TUVO.HLP not found") << option.result.dump;
+    EXPECT_TRUE(option.row(23).starts_with("X22-TUVO.HLP not found")) << option.result.dump;
     EXPECT_TRUE(option.row(25).starts_with("\u2191\u2193 Move"));
     // Program info leaves the menus; the message then stands at the prompt.
     const MenuRun info = run("{Left}{Left}{Up}{Ins}");
