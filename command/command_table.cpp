@@ -13,6 +13,7 @@
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
 #include "files/tree/directory_commands.h"
+#include "platform/text.h"
 #include "system/config.h"
 #include "system/disks.h"
 #include "system/system_report.h"
@@ -475,17 +476,6 @@ constexpr bool tables_in_order() {
 static_assert(tables_in_order(), "both tables are indexed by their numbers");
 
 constexpr std::size_t kOpNameWidth = 13;
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -68,6 +68,20 @@ struct MenuMemory {
     int attr_set_entry = 0;
 };
 
+// What a run has met that its exit status tells a script: a numbered message
+// shown, a comparison that found a difference, a search that found nothing.
+struct RunStatus {
+    bool message_shown = false;
+    bool difference_found = false;
+    bool search_ran = false;
+    bool match_found = false;
+
+    // A one-shot run ends with 0 when none of these happened, else with 1.
+    int one_shot_exit_code() const {
+        return message_shown || difference_found || (search_ran && !match_found) ? 1 : 0;
+    }
+};
+
 // Everything TUVO keeps while it runs.
 struct ProgramState {
     static constexpr std::size_t kCopyBufferSize = 61440;
@@ -95,6 +109,7 @@ struct ProgramState {
     TreeTable tree;                             // the directories found by the last /TD
     ViewerState viewer;                         // the viewer's speed and search text
     bool keep_file_list_frame = false;          // Ctrl+F5: the next /LD lists into the frame
+    RunStatus run_status;                       // for the exit status of a one-shot run
 };
 
 }  // namespace tuvo

@@ -7,7 +7,9 @@
 
 #include "command/command_table.h"
 #include "platform/dos_file.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 
 namespace tuvo {
 namespace {
@@ -16,19 +18,7 @@ using platform::DosFile;
 
 constexpr std::size_t kCompareBlock = 16384;
 constexpr std::size_t kSearchTextCapacity = 40;
-constexpr std::string_view kPressAnyKey = " Press any key to continue ";
 constexpr int kListSaveArea = 3;
-
-std::string right_aligned(std::uint64_t number, std::size_t width) {
-    std::string text = std::to_string(number);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 // The first offset at which the two blocks differ; a byte that only one block
 // holds counts as a difference.
@@ -96,10 +86,11 @@ class FileSearch {
     }
 
     bool show_match(const PieceMatch& match) {
+        task_.state.run_status.match_found = true;
         if (!header_shown_) show_header();
         Screen& screen = task_.state.screen;
         const std::string number = right_aligned(match.line_number, 5) + "  ";
-        const std::string text(trimmed(expand_tabs(match.piece)));
+        const std::string text(trim_right(expand_tabs(match.piece)));
         screen.write(number);
         screen.write_raw(text);
         screen.newline();
@@ -118,9 +109,7 @@ class FileSearch {
 void press_any_key(ProgramState& state) {
     Screen& screen = state.screen;
     screen.move_to(1, screen.window_height());
-    screen.set_reverse(true);
-    screen.write(kPressAnyKey);
-    screen.set_reverse(false);
+    write_continue_prompt(screen);
     screen.clear_to_eol();
     (void)read_raw_key(screen, state.keyboard);
 }
@@ -172,6 +161,7 @@ ActionOutcome compare_file(FileTask& task) {
         const auto difference =
             first_difference(input_block.first(*input_count), output_block.first(*output_count));
         if (difference) {
+            state.run_status.difference_found = true;
             state.screen.write(task.file.normalized() + " and " + task.output_name +
                                " DIFFERENT at address " + right_aligned(offset + *difference, 8));
             state.screen.newline();
@@ -200,6 +190,7 @@ void run_search_files(ProgramState& state, ExecutionContext& context) {
         if (text.empty()) text = ask_search_text(state);
         if (text.empty()) return false;
         pattern.emplace(text);
+        state.run_status.search_ran = true;
         return true;
     };
     run_per_file_command(

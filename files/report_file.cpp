@@ -1,6 +1,7 @@
 // The report file's buffered writing and its end.
 #include "files/report_file.h"
 
+#include "command/execution_context.h"
 #include "command/messages.h"
 
 namespace tuvo {
@@ -12,7 +13,7 @@ constexpr char kEndOfFile = 26;
 bool ReportFile::open(ProgramState& state, char drive, std::string_view name11) {
     buffer_.clear();
     buffer_.reserve(kBufferSize);
-    return file_.open(state, drive, name11);
+    return file_.open(state.drives, drive, name11);
 }
 
 void ReportFile::write_line(ProgramState& state, std::string_view line) {
@@ -37,8 +38,8 @@ bool ReportFile::flush(ProgramState& state) {
 void ReportFile::cancel(ProgramState& state) {
     file_.close();
     buffer_.clear();
-    show_message_line(state.screen, with_fragment(Message{MessageId::write_error, ""},
-                                                  Fragment::spooling_canceled));
+    show_message_line(
+        state, with_fragment(Message{MessageId::write_error, ""}, Fragment::spooling_canceled));
 }
 
 void ReportFile::finish(ProgramState& state) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kAnyExtension = "???";
 constexpr std::string_view kCommandFileExtension = "TVC";
-constexpr std::uint8_t kNotFiles = platform::attribute::directory | platform::attribute::volume;
+constexpr std::uint8_t kNotFiles = platform::attribute::kDirectory | platform::attribute::kVolume;
 
 // The first file by name that a pattern matches in a directory.
 std::optional<platform::Location> first_match(const ProgramState& state, char drive,
@@ -50,14 +50,14 @@ void run_command_file(ProgramState& state, ExecutionContext& context) {
     std::optional<platform::Location> place;
     if (pattern) place = first_match(state, drive, "", *pattern);
     if (!place) {
-        show_message_line(state.screen,
+        show_message_line(state,
                           Message{MessageId::no_file_matching,
                                   full_file_specification(drive, context.input_path, name12)});
         return;
     }
     std::unique_ptr<CommandFile> file = open_command_file(*place);
     if (!file) {
-        show_message_line(state.screen,
+        show_message_line(state,
                           Message{MessageId::file_in_use_or_not_found, place->name.normalized()});
         return;
     }

@@ -11,7 +11,7 @@ mode=${1:-start}
 [ $# -gt 0 ] && shift
 
 packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
-          libgtest-dev clang libclang-rt-14-dev clang-format tmux attr hyperfine vim-tiny
+          libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy tmux attr hyperfine vim-tiny
           dpkg-dev groff-base man-db lintian fish)
 missing=()
 for p in "${packages[@]}"; do
@@ -36,6 +36,12 @@ test)
     clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON >/dev/null
     cmake --build build-asan -j "$jobs"
+    # The naming rules of .clang-tidy over the program's own sources, through the build's
+    # compile_commands.json (GCC's warning options are unknown to clang).
+    git ls-files 'platform/*.cpp' 'screen/*.cpp' 'command/*.cpp' 'files/*.cpp' 'system/*.cpp' \
+        'tools/*.cpp' 'overlay/*.cpp' |
+        xargs -P "$jobs" -n 4 clang-tidy-14 -p build-asan --quiet \
+            --extra-arg=-Wno-unknown-warning-option 2>/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
