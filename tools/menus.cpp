@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "command/execution_context.h"
 #include "command/messages.h"
 #include "command/prompt.h"
 #include "tools/help.h"
@@ -139,7 +140,7 @@ class MenuSystem {
         const LoopStep step = leave();
         if (!shown) {
             screen_.carriage_return();
-            show_message_line(screen_, Message{MessageId::help_file_not_found, ""});
+            show_message_line(state_, Message{MessageId::help_file_not_found, ""});
         }
         return step;
     }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "command/line_split.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
 #include "screen/keys.h"
 #include "tools/menus/command_line.h"
@@ -50,11 +50,6 @@ std::string without_blanks(std::string_view text) {
     std::copy_if(text.begin(), text.end(), std::back_inserter(out),
                  [](char c) { return c != ' '; });
     return out;
-}
-
-std::string trimmed(std::string_view text) {
-    const std::string_view right = trim_right(text);
-    return std::string(right.substr(std::min(right.find_first_not_of(' '), right.size())));
 }
 
 FormField field_at(int column, int row, std::string prompt, std::size_t capacity, int topic) {
@@ -125,7 +120,7 @@ class CommandForm {
                 if (entry.key.is_ext(scan::kF10)) show_menu_help(state_, field.topic);
                 continue;
             }
-            std::string answer = trimmed(entry.text);
+            std::string answer(trimmed(entry.text));
             if (!answer.empty()) return answer;
             if (field.required) continue;
             if (!field.fill_in.empty()) {
@@ -278,7 +273,7 @@ std::optional<FormField> output_field(const CommandRow& row) {
 
 std::string output_preset(const CommandRow& row) {
     if (row.name.starts_with('/')) return {};
-    return trimmed(row.name);
+    return std::string(trimmed(row.name));
 }
 
 bool asks_attribute_letters(const CommandRow& row) {

@@ -1,8 +1,8 @@
 // Building the command line from the answers.
 #include "tools/menus/command_line.h"
 
-#include "command/line_split.h"
 #include "command/program_state.h"
+#include "platform/text.h"
 
 namespace tuvo {
 namespace {

@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
-#include "command/line_split.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "tools/menus/menu_screen.h"
 
@@ -115,11 +114,11 @@ class ListSession {
 
     // The next entry after the highlighted one whose label starts with the character.
     void search(std::uint8_t character) {
-        const int upper = std::toupper(character);
+        const std::uint8_t wanted = upper(character);
         for (int step = 1; step <= count_; ++step) {
             const int candidate = (position_ + step) % count_;
             const std::string_view label = list_.entries[static_cast<std::size_t>(candidate)].label;
-            if (!label.empty() && static_cast<unsigned char>(label.front()) == upper) {
+            if (!label.empty() && static_cast<std::uint8_t>(label.front()) == wanted) {
                 move_to_entry(candidate);
                 return;
             }
