@@ -55,6 +55,9 @@ struct TypedKey {
 
 class KeyParser {
   public:
+    // How long the rest of a key sequence may take after an ESC, in milliseconds.
+    static constexpr int kEscTimeoutMs = 50;
+
     // erase_byte: the terminal's erase character (termios VERASE), 08h or 7Fh.
     explicit KeyParser(std::uint8_t erase_byte = 0x7F);
 

@@ -39,8 +39,7 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
 constexpr int kColumns = Screen::kColumns;
-// How long the rest of a key sequence may take after an ESC.
-constexpr Milliseconds kEscTimeout(50);
+constexpr Milliseconds kEscTimeout(KeyParser::kEscTimeoutMs);
 // How often a wait for a key looks whether the terminal was resized.
 constexpr int kResizeCheckMs = 250;
 

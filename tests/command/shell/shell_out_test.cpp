@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_tuvo.h"
+#include "tests/support/tmux.h"
 
 namespace tuvo {
 namespace {
@@ -247,6 +250,59 @@ TEST_F(ShellOut, UserKeysPassRawAndAChildWithoutKeysGetsEndOfInput) {
     ShellOutcome outcome = run("cat; echo after");
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(screen_.row_text(1), "after");
+}
+
+// The user's terminal sends a key in its own mode (TUVO turns keypad-transmit
+// on); the child gets it in the mode it set for itself, typed once it has set it.
+TEST_F(ShellOut, TypedKeysFollowTheModesTheChildSet) {
+    struct Case {
+        const char* modes;  // what the child writes before it reads
+        const char* typed;  // what the user's terminal sends
+        const char* bytes;  // what the child reads, as od -An -tx1 shows it
+    };
+    const Case cases[] = {
+        {"\\033[?1h", "\x1b[A", "1b 4f 41"},  // application cursor keys
+        {"\\033[?1h", "\x1bOA", "1b 4f 41"},
+        {"", "\x1bOA", "1b 5b 41"},                       // normal cursor keys
+        {"", "\x1b[1;5D", "1b 5b 31 3b 35 44"},           // Ctrl+Left
+        {"", "\x1b[1;2D", "1b 5b 31 3b 32 44"},           // Shift+Left keeps its Shift
+        {"\\033=", "\x1bOp\x1bOM", "1b 4f 70 1b 4f 4d"},  // application keypad
+        {"", "\x1bOp\x1bOk", "30 2b"},                    // numeric keypad
+        {"", "\x1b[P", "1b 5b 33 7e"},                    // st's Del outside keypad-transmit
+        {"",
+         "\x1b"
+         "C\x1b"
+         "c",
+         "1b 43 1b 63"},                                          // Alt keeps the letter's case
+        {"", "caf\xc3\xa9 \xd0\x96", "63 61 66 c3 a9 20 d0 96"},  // text passes as typed
+        {"", "\x1b", "1b"},                                       // Esc alone, after the timeout
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        backend_.user_fd = fds[0];
+        screen_ = Screen(25);
+        const std::string typed = c.typed;
+        const std::filesystem::path ready = home_.path() / "ready";
+        std::filesystem::remove(ready);
+        std::thread user([&] {
+            test::wait_until([&] { return std::filesystem::exists(ready); },
+                             std::chrono::milliseconds(10000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_EQ(write(fds[1], typed.data(), typed.size()),
+                      static_cast<ssize_t>(typed.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_EQ(write(fds[1], "\r", 1), 1);
+        });
+        run(std::string("printf '") + c.modes +
+            "'; stty -echo; touch ready; IFS= read -r x; printf '%s' \"$x\" | od -An -tx1");
+        user.join();
+        close(fds[0]);
+        close(fds[1]);
+        EXPECT_NE(screen_.dump_text().find(c.bytes), std::string::npos) << screen_.dump_text();
+    }
+    backend_.user_fd = -1;
 }
 
 // Each of these crashes libvterm 0.1.4 or hangs it: an unknown status request, a
