@@ -21,6 +21,7 @@
 
 #include "command/shell/terminal_guard.h"
 #include "screen/cell.h"
+#include "screen/cga_palette.h"
 #include "screen/cp437.h"
 
 namespace tuvo {
@@ -33,28 +34,6 @@ constexpr std::size_t kPendingInputLimit = 1 << 20;
 
 // libvterm's palette is in ANSI order (1 red, 4 blue); the attribute byte's in CGA order.
 constexpr std::array<std::uint8_t, 8> kAnsiToCga = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct Rgb {
-    int red, green, blue;
-};
-constexpr std::array<Rgb, 16> kCgaColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
 
 // Extended keys by BIOS scan code: a run of count codes from first maps to a run of
 // libvterm keys from key, with a modifier.
@@ -163,9 +142,9 @@ std::uint8_t nearest_cga(const VTermColor& rgb, std::size_t palette_size) {
     std::size_t best = 0;
     long best_distance = -1;
     for (std::size_t i = 0; i < palette_size; ++i) {
-        long dr = rgb.rgb.red - kCgaColours[i].red;
-        long dg = rgb.rgb.green - kCgaColours[i].green;
-        long db = rgb.rgb.blue - kCgaColours[i].blue;
+        long dr = rgb.rgb.red - kCgaPalette[i].red;
+        long dg = rgb.rgb.green - kCgaPalette[i].green;
+        long db = rgb.rgb.blue - kCgaPalette[i].blue;
         long distance = dr * dr + dg * dg + db * db;
         if (best_distance < 0 || distance < best_distance) {
             best = i;
@@ -455,6 +434,13 @@ struct ChildTerminal::State {
         result.attr = static_cast<std::uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
         // An empty cell, and the right half of a double-width character, show a blank.
         result.ch = ch == 0 || ch == kSecondHalfOfWide ? U' ' : static_cast<char32_t>(ch);
+        result.wide_tail = ch == kSecondHalfOfWide;
+        if (ch != 0 && ch != kSecondHalfOfWide) {
+            for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && i <= Cell::kMaxMarks; ++i) {
+                if (cell.chars[i] == 0) break;
+                result.marks[static_cast<std::size_t>(i - 1)] = cell.chars[i];
+            }
+        }
         return result;
     }
 
