@@ -15,6 +15,8 @@ struct Cell {
 
     char32_t ch = U' ';
     std::uint8_t attr = 0x07;
+    // ch is two columns wide and takes the next cell too.
+    bool wide = false;
     // The right half of the double-width character in the cell before (ch is a blank).
     bool wide_tail = false;
     // Combining marks drawn with ch, in order (0: none).
@@ -25,6 +27,8 @@ struct Cell {
 
 // Whether left and right hold one double-width character across them (a
 // character written later over either half breaks the pair).
-bool wide_pair(const Cell& left, const Cell& right);
+constexpr bool wide_pair(const Cell& left, const Cell& right) {
+    return left.wide && right.wide_tail;
+}
 
 }  // namespace tuvo

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/tty.h"
 #include "screen/cp437.h"
 
 namespace tuvo {
@@ -97,10 +96,6 @@ std::string cells_to_utf8(const Cell* cells, int count) {
 }
 
 }  // namespace
-
-bool wide_pair(const Cell& left, const Cell& right) {
-    return right.wide_tail && !left.wide_tail && platform::character_columns(left.ch) == 2;
-}
 
 const BoxStyle& box_style(int style) {
     if (style < 1 || style > static_cast<int>(kBoxStyles.size())) style = kDefaultStyle;

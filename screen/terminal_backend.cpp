@@ -285,7 +285,8 @@ class TerminalBackend final : public Backend {
         int count = 0;
         for (int col = 1; col <= kColumns; ++col) {
             const Cell& cell = shown_cell(col, row);
-            const bool wide = col < kColumns && wide_pair(cell, shown_cell(col + 1, row));
+            const bool wide = col < kColumns && wide_pair(cell, shown_cell(col + 1, row)) &&
+                              platform::character_columns(cell.ch) == 2;
             attr_t attrs = A_NORMAL;
             short pair = 0;
             terminal_attribute(cell.attr, attrs, pair);

@@ -434,6 +434,7 @@ struct ChildTerminal::State {
         result.attr = static_cast<std::uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
         // An empty cell, and the right half of a double-width character, show a blank.
         result.ch = ch == 0 || ch == kSecondHalfOfWide ? U' ' : static_cast<char32_t>(ch);
+        result.wide = cell.width == 2;
         result.wide_tail = ch == kSecondHalfOfWide;
         if (ch != 0 && ch != kSecondHalfOfWide) {
             for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && i <= Cell::kMaxMarks; ++i) {
@@ -511,6 +512,7 @@ ChildTerminal::ChildTerminal(Screen& screen, std::uint8_t erase_character)
     State& s = *state_;
     s.erase_character = erase_character;
     s.typed_keys = KeyParser(erase_character);
+    s.guard.set_size(s.rows, kColumns);
     const WindowState& window = screen.state();
     int cursor_col = std::clamp(window.origin_col + window.col - 1, 1, kColumns);
     int cursor_row = std::clamp(window.origin_row + window.row - 1, 1, s.rows);
@@ -538,6 +540,8 @@ void ChildTerminal::feed(std::span<const char> bytes) {
     s.guarded.clear();
     s.guard.pass(bytes, s.guarded);
     vterm_input_write(s.vterm, s.guarded.data(), s.guarded.size());
+    std::string replies = s.guard.take_replies();
+    if (!replies.empty()) State::on_output(replies.data(), replies.size(), &s);
 }
 
 bool ChildTerminal::send_key(Key key) {

@@ -305,6 +305,19 @@ TEST_F(ShellOut, TypedKeysFollowTheModesTheChildSet) {
     backend_.user_fd = -1;
 }
 
+TEST_F(ShellOut, TheWindowSizeReportIsAnswered) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    backend_.user_fd = fds[0];  // a user who types nothing: no end of input
+    run("stty -echo -icanon; printf '\\033[18t'; head -c 10 | od -An -c");
+    close(fds[0]);
+    close(fds[1]);
+    backend_.user_fd = -1;
+    EXPECT_NE(screen_.dump_text().find("033   [   8   ;   2   5   ;   8   0   t"),
+              std::string::npos)
+        << screen_.dump_text();
+}
+
 // Each of these crashes libvterm 0.1.4 or hangs it: an unknown status request, a
 // C1 control in UTF-8 split by a control, one split between its two decoders,
 // REP after a combining character, and a control sequence of too many parameters.
