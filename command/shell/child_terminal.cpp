@@ -204,6 +204,7 @@ struct ChildTerminal::State {
 
     // Key sequences the user typed, decoded to be sent again in the child's modes.
     KeyParser typed_keys;
+    bool lone_escape_typed = false;  // the last byte typed was an ESC that began a sequence
 
     Cell blank() const {
         return Cell{U' ', static_cast<std::uint8_t>(default_fg | (default_bg << 4))};
@@ -555,10 +556,19 @@ void ChildTerminal::send_bytes(std::span<const char> bytes) {
 void ChildTerminal::type(std::span<const char> bytes) {
     State& s = *state_;
     for (char byte : bytes) {
+        const bool after_lone_escape = s.lone_escape_typed;
+        s.lone_escape_typed = false;
+        // Alt with a character beyond ASCII (ESC and UTF-8) goes on as typed: the
+        // decoder knows only code page 437.
+        if (after_lone_escape && static_cast<unsigned char>(byte) >= 0x80) {
+            s.typed_keys.timeout_elapsed();
+            s.send_typed_keys();
+        }
         if (!s.typed_keys.pending() && byte != kEscape) {
             State::on_output(&byte, 1, &s);
             continue;
         }
+        s.lone_escape_typed = !s.typed_keys.pending() && byte == kEscape;
         s.typed_keys.feed(static_cast<std::uint8_t>(byte));
         s.send_typed_keys();
     }

@@ -276,6 +276,7 @@ TEST_F(ShellOut, TypedKeysFollowTheModesTheChildSet) {
          "1b 43 1b 63"},                                          // Alt keeps the letter's case
         {"", "caf\xc3\xa9 \xd0\x96", "63 61 66 c3 a9 20 d0 96"},  // text passes as typed
         {"", "\x1b", "1b"},                                       // Esc alone, after the timeout
+        {"", "\x1b\xd0\x96", "1b d0 96"},  // Alt with a character beyond ASCII
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
