@@ -170,6 +170,7 @@ class TerminalBackend final : public Backend {
 
     int terminal_rows() const override { return size_.rows; }
     int input_fd() const override { return tty_->fd(); }
+    bool screen_visible() const override { return fits(shown_rows_); }
     bool break_checking() const override { return tty_->isig_enabled(); }
     void set_break_checking(bool on) override { tty_->set_user_isig(on); }
     std::uint8_t erase_character() const override { return tty_->erase_byte(); }

@@ -29,6 +29,7 @@ constexpr milliseconds kIdlePoll{50};
 constexpr milliseconds kDrainPause{50};
 constexpr milliseconds kDrainLimit{500};
 constexpr char kEndOfInput = 0x04;
+constexpr char kInterrupt = 0x03;
 constexpr milliseconds kEscTimeout{KeyParser::kEscTimeoutMs};
 
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
@@ -116,7 +117,15 @@ class ChildRun {
         if (got == platform::PtyProcess::kClosed) {
             user_fd_ = -1;
         } else if (got > 0) {
-            terminal_.type(std::span<const char>(buffer_.data(), static_cast<std::size_t>(got)));
+            std::span<const char> typed(buffer_.data(), static_cast<std::size_t>(got));
+            if (!backend_.screen_visible()) {
+                // Unseen, only the interrupt goes to the program.
+                for (char byte : typed) {
+                    if (byte == kInterrupt) terminal_.send_bytes(std::span<const char>(&byte, 1));
+                }
+                return;
+            }
+            terminal_.type(typed);
             last_typed_ = Clock::now();
         }
     }

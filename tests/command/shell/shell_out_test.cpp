@@ -27,10 +27,12 @@ class RecordingBackend final : public Backend {
     bool interactive() const override { return user_fd >= 0; }
     int max_rows() const override { return Screen::kMaxRows; }
     int input_fd() const override { return user_fd; }
+    bool screen_visible() const override { return visible; }
     void finish(const Screen&) override {}
 
     int flushes = 0;
     int user_fd = -1;
+    bool visible = true;
 };
 
 class ShellOut : public ::testing::Test {
@@ -304,6 +306,29 @@ TEST_F(ShellOut, TypedKeysFollowTheModesTheChildSet) {
         EXPECT_NE(screen_.dump_text().find(c.bytes), std::string::npos) << screen_.dump_text();
     }
     backend_.user_fd = -1;
+}
+
+// While the terminal is too small to show the screen, what the user types does
+// not reach the program unseen, except the interrupt.
+TEST_F(ShellOut, KeysTypedWhileTheScreenCannotBeSeenAreIgnoredButTheInterrupt) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    backend_.user_fd = fds[0];
+    backend_.visible = false;
+    const std::filesystem::path ready = home_.path() / "ready";
+    std::thread user([&] {
+        test::wait_until([&] { return std::filesystem::exists(ready); },
+                         std::chrono::milliseconds(10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(write(fds[1], "ab\x1b[A\x03", 6), 6);
+    });
+    run("stty -echo -icanon; touch ready; head -c 1 | od -An -tx1", {}, false);
+    user.join();
+    close(fds[0]);
+    close(fds[1]);
+    backend_.user_fd = -1;
+    backend_.visible = true;
+    EXPECT_NE(screen_.dump_text().find(" 03"), std::string::npos) << screen_.dump_text();
 }
 
 TEST_F(ShellOut, TheWindowSizeReportIsAnswered) {
