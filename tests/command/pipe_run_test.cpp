@@ -92,6 +92,32 @@ TEST(PipeRun, ASearchWithMoreThanAHundredThousandMatchesPrintsThemAll) {
     }
 }
 
+TEST(PipeRun, AFramedScreenPrintsEachPageAsItStandsAndEachLineOnce) {
+    TempDir c;
+    for (int i = 1; i <= 60; ++i)
+        c.write("F" + std::to_string(i) + ".TXT", "x");
+    c.write("D/G1.TXT", "");
+    RunOptions options = drive_c_options(c);
+    options.args.insert(options.args.end(),
+                        {"--drive", "D=" + (c.path() / "D").string(), "--", "D:=C:*.TXT/QD"});
+    options.headless = false;
+    options.dump = false;
+    const RunResult r = run_tuvo(options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = " F" + std::to_string(i) + " ";
+        std::size_t seen = 0;
+        for (std::size_t at = r.out.find(name); at != std::string::npos;
+             at = r.out.find(name, at + 1))
+            ++seen;
+        EXPECT_EQ(seen, 1u) << name << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("Esc to quit"), std::string::npos);
+    EXPECT_EQ(r.out.find("Press any key"), std::string::npos);
+    // Every page under the heading of the screen.
+    EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 60 + 3 * 3) << r.out;
+}
+
 // The shell line of a one-shot run with standard output a pipe read here.
 std::string tuvo_shell_line(const TempDir& c, const std::string& command) {
     return "exec " + std::string(TUVO_BINARY) + " --drive C=" + c.path().string() + " -- '" +
