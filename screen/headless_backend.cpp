@@ -38,7 +38,7 @@ class HeadlessBackend final : public Backend {
     int max_rows() const override { return Screen::kMaxRows; }
 
     void print_screen(const Screen& screen) override {
-        if (output_) write_rows(screen);
+        if (output_) write_rows(screen, 0);
     }
 
     void finish(const Screen& screen) override {
@@ -47,17 +47,19 @@ class HeadlessBackend final : public Backend {
         // Rows kept before the screen was attached (a transcript carried across a chain).
         for (const std::string& line : screen.scrolled_off())
             output_->write_line(line);
-        write_rows(screen);
+        // Blank lines that output wrote above the cursor are lines too (the empty
+        // lines at the end of a displayed file).
+        write_rows(screen, screen.hardware_row() - 1);
         output_->flush();
     }
 
     bool output_complete() const override { return !output_ || !output_->failed(); }
 
   private:
-    // The screen's rows without the blank rows at the bottom.
-    void write_rows(const Screen& screen) {
+    // The screen's rows to the last that is not blank, or to row at_least when that is lower.
+    void write_rows(const Screen& screen, int at_least) {
         int last = screen.rows();
-        while (last > 0 && screen.row_text(last).empty())
+        while (last > at_least && screen.row_text(last).empty())
             --last;
         for (int row = 1; row <= last; ++row)
             output_->write_line(screen.row_text(row));

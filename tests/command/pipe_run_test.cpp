@@ -76,6 +76,10 @@ TEST(PipeRun, ADisplayPrintsEachLineOfEachFileOnceWithoutPaddingOrStatusLine) {
     for (int i = 1; i <= 60; ++i)
         expected += std::to_string(i) + "\n";
     EXPECT_EQ(both.out, expected);
+
+    // Empty lines at the end of a file are lines of it, not padding.
+    c.write("C.LOG", "last\r\n\r\n\r\n");
+    EXPECT_EQ(pipe_run(c, "C.LOG").out, "File: C:\\C       .LOG\nlast\n\n\n");
 }
 
 TEST(PipeRun, ASearchWithMoreThanAHundredThousandMatchesPrintsThemAll) {
