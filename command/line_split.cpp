@@ -1,8 +1,9 @@
 // Splitting input lines and classifying their pieces.
 #include "command/line_split.h"
-#include "platform/text.h"
 
 #include <cctype>
+
+#include "platform/text.h"
 
 namespace tuvo {
 namespace {
@@ -17,10 +18,7 @@ bool ends_first_word(char c) {
 
 }  // namespace
 
-std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
-    while (scan < line.size() && line[scan] == ' ')
-        ++scan;
-    std::size_t start = scan;
+std::size_t piece_end(std::string_view line, std::size_t scan, char separator) {
     char quote = 0;
     for (; scan < line.size(); ++scan) {
         char c = line[scan];
@@ -32,6 +30,14 @@ std::string take_piece(std::string_view line, std::size_t& scan, char separator)
             break;
         }
     }
+    return scan;
+}
+
+std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
+    while (scan < line.size() && line[scan] == ' ')
+        ++scan;
+    const std::size_t start = scan;
+    scan = piece_end(line, scan, separator);
     std::string piece(line.substr(start, scan - start));
     if (scan < line.size()) ++scan;  // past the separator
     return piece;

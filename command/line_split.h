@@ -13,6 +13,10 @@ namespace tuvo {
 // single quotes does not split.
 std::string take_piece(std::string_view line, std::size_t& scan, char separator);
 
+// Where the piece that starts at scan ends: the index of the separator that
+// ends it, or the line's length (quotes respected as take_piece does).
+std::size_t piece_end(std::string_view line, std::size_t scan, char separator);
+
 enum class PieceKind { tuvo_command, dos_command, clear_screen };
 
 // Whether a piece is a TUVO command, a shell command, or CLS.

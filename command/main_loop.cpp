@@ -135,6 +135,10 @@ class MainLoop {
                 state_.screen.clear_window();
                 return;
             case PieceKind::dos_command:
+                if (!done_by_tuvo(piece)) {
+                    piece = with_following_shell_pieces(piece);
+                    loop_.current_command = piece;
+                }
                 run_dos_command(state_, piece);
                 return;
             case PieceKind::tuvo_command:
@@ -143,6 +147,33 @@ class MainLoop {
                 }
                 return;
         }
+    }
+
+    // A shell command runs on over the separators that follow it as long as
+    // what follows them is shell text too, so that pipelines reach the shell as
+    // they were typed ("ls | grep x | wc -l"). A TUVO command, a configuration
+    // line, a directive, CLS, a drive change or CD after a separator ends it.
+    std::string with_following_shell_pieces(std::string shell_line) {
+        const std::string& line = loop_.input_line;
+        const char separator = state_.settings.command_separator;
+        while (loop_.scan < line.size()) {
+            std::size_t next_scan = loop_.scan;
+            const std::string next = take_piece(line, next_scan, separator);
+            if (!next.empty() && !continues_shell_line(next)) break;
+            const std::size_t end = piece_end(line, loop_.scan, separator);
+            shell_line += separator;
+            shell_line += line.substr(loop_.scan, end - loop_.scan);
+            loop_.scan = next_scan;
+        }
+        return shell_line;
+    }
+
+    bool continues_shell_line(const std::string& piece) const {
+        if (piece.front() == '=' || piece.front() == '~') return false;
+        if (line_from_file_ &&
+            (piece.front() == ';' || piece.front() == '+' || piece.front() == '!'))
+            return false;
+        return classify_piece(piece) == PieceKind::dos_command && !done_by_tuvo(piece);
     }
 
     // Step 8: the directives of a command file. False when nothing more is to be done.
