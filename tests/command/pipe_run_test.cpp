@@ -122,6 +122,17 @@ TEST(PipeRun, AFramedScreenPrintsEachPageAsItStandsAndEachLineOnce) {
     EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 60 + 3 * 3) << r.out;
 }
 
+TEST(PipeRun, TheAsciiTablePrintsEachOfItsPagesOnce) {
+    TempDir c;
+    const RunResult r = pipe_run(c, "/AT");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    for (const std::string code : {"  0 00", " 64 40", "128 80", "255 FF"}) {
+        const std::size_t at = r.out.find(code);
+        EXPECT_NE(at, std::string::npos) << code << "\n" << r.out;
+        EXPECT_EQ(r.out.find(code, at + 1), std::string::npos) << code;
+    }
+}
+
 // The shell line of a one-shot run with standard output a pipe read here.
 std::string tuvo_shell_line(const TempDir& c, const std::string& command) {
     return "exec " + std::string(TUVO_BINARY) + " --drive C=" + c.path().string() + " -- '" +
