@@ -47,8 +47,9 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
         const bool dump_to_stdout = options.dump && *options.dump == "-";
         const bool transcript = !stdout_terminal && !dump_to_stdout;
         const bool one_shot = options.tail && !options.tail->empty();
-        backend = make_headless_backend(transcript,
-                                        transcript && one_shot && !options.headless && !scripted);
+        const bool pipe_run =
+            options.pipe_run || (transcript && one_shot && !options.headless && !scripted);
+        backend = make_headless_backend(transcript, pipe_run);
     } else {
         backend = make_terminal_backend(error);
         if (!backend) return nullptr;

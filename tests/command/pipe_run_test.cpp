@@ -122,6 +122,15 @@ TEST(PipeRun, AFramedScreenPrintsEachPageAsItStandsAndEachLineOnce) {
     EXPECT_GE(std::count(r.out.begin(), r.out.end(), '\n'), 60 + 3 * 3) << r.out;
 }
 
+TEST(PipeRun, APipeRunGoesOnAfterAShellCommandRunThroughTheOverlay) {
+    TempDir c;
+    c.write("A.TXT", "one\r\ntwo\r\nthree\r\n");
+    const RunResult r = pipe_run(c, "=TVSMAL|echo hi|A.TXT");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("hi\nFile: C:\\A       .TXT\none\ntwo\nthree\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("End of File"), std::string::npos) << r.out;
+}
+
 TEST(PipeRun, TheAsciiTablePrintsEachOfItsPagesOnce) {
     TempDir c;
     const RunResult r = pipe_run(c, "/AT");
