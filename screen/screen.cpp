@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -73,21 +74,33 @@ std::string edge_string(std::uint8_t first, std::uint8_t fill, std::uint8_t last
     return edge;
 }
 
-// Replaces text with the cells as UTF-8, trailing blanks left out.
+// Replaces text with the cells as UTF-8, trailing blanks left out. A double-width
+// character is written once, its right half not at all, and a character's combining
+// marks follow it.
 void cells_to_utf8(const Cell* cells, int count, std::string& text) {
     int used = count;
-    while (used > 0 && cells[used - 1].ch == U' ')
+    while (used > 0 && cells[used - 1].ch == U' ' && cells[used - 1].marks[0] == 0)
         --used;
-    // Most rows are ASCII: those become their bytes directly.
+    // Most rows are plain ASCII: those cells become their bytes directly.
     text.assign(static_cast<std::size_t>(used), '\0');
-    for (int i = 0; i < used; ++i) {
-        if (cells[i].ch >= 0x80) {
-            text.resize(static_cast<std::size_t>(i));
-            for (; i < used; ++i)
-                cp437::append_utf8(text, cells[i].ch);
-            break;
+    int i = 0;
+    for (; i < used; ++i) {
+        const Cell& cell = cells[i];
+        if (cell.ch >= 0x80 || cell.wide_tail || cell.marks[0] != 0) break;
+        text[static_cast<std::size_t>(i)] = static_cast<char>(cell.ch);
+    }
+    text.resize(static_cast<std::size_t>(i));
+    for (; i < used; ++i) {
+        if (cells[i].wide_tail) {
+            if (i > 0 && wide_pair(cells[i - 1], cells[i])) continue;
+            text += ' ';
+            continue;
         }
-        text[static_cast<std::size_t>(i)] = static_cast<char>(cells[i].ch);
+        cp437::append_utf8(text, cells[i].ch);
+        for (char32_t mark : cells[i].marks) {
+            if (mark == 0) break;
+            cp437::append_utf8(text, mark);
+        }
     }
 }
 
@@ -329,14 +342,19 @@ void Screen::scroll_window_up() {
     const int top = state_.origin_row;
     const int bottom = top + state_.height - 1;
     if (directed_area_ == 0 && top == 1 && left == 1 && state_.width == kColumns) {
-        // Once the record is full, the oldest line's storage takes the new one.
-        std::string line;
-        if (scrolled_off_.size() >= kScrollbackLimit) {
-            line = std::move(scrolled_off_.front());
-            scrolled_off_.pop_front();
+        if (scroll_receiver_) {
+            cells_to_utf8(&target_cell(1, 1), kColumns, scroll_line_);
+            scroll_receiver_(scroll_line_);
+        } else {
+            // Once the record is full, the oldest line's storage takes the new one.
+            std::string line;
+            if (scrolled_off_.size() >= kScrollbackLimit) {
+                line = std::move(scrolled_off_.front());
+                scrolled_off_.pop_front();
+            }
+            cells_to_utf8(&target_cell(1, 1), kColumns, line);
+            scrolled_off_.push_back(std::move(line));
         }
-        cells_to_utf8(&target_cell(1, 1), kColumns, line);
-        scrolled_off_.push_back(std::move(line));
     }
     if (state_.width == kColumns) {
         target().rotate_up(top, bottom);
@@ -354,8 +372,11 @@ void Screen::fill_cells(int screen_row, int first_col, int last_col) {
     const std::uint8_t attr = attribute();
     for (int col = first_col; col <= last_col; ++col) {
         Cell& c = target_cell(col, screen_row);
-        if (state_.fill_char != 0) c.ch = cp437::to_unicode(state_.fill_char);
-        c.attr = attr;
+        if (state_.fill_char != 0) {
+            c = Cell{cp437::to_unicode(state_.fill_char), attr};
+        } else {
+            c.attr = attr;
+        }
     }
 }
 
@@ -562,6 +583,10 @@ void Screen::set_state(const WindowState& state) {
     state_.height = std::clamp(state_.height, 1, rows_ - (state_.origin_row - 1));
     clamp_cursor();
     settle();
+}
+
+void Screen::set_scroll_receiver(std::function<void(std::string_view)> receiver) {
+    scroll_receiver_ = std::move(receiver);
 }
 
 void Screen::set_scrolled_off(std::deque<std::string> lines) {
