@@ -120,13 +120,6 @@ bool is_dot_or_dot_dot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-std::string lower_case(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
 // Among host names that fold to the same DOS name, the one a lookup finds.
 bool preferred_over(std::string_view candidate, std::string_view current, const std::string& exact,
                     const std::string& lowered) {
@@ -266,8 +259,8 @@ std::optional<std::size_t> DirectoryNames::find(const DosName& name) const {
     // Aliases never equal a name some entry folds to, so a name is either seen under it by
     // one entry or is the folded name of a clashing group (or neither).
     std::optional<std::size_t> folded;
-    std::string exact = name.plain();
-    std::string lowered = lower_case(exact);
+    std::string exact = host_spelling(name, false);
+    std::string lowered = host_spelling(name, true);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Stored& stored = entries_[i];
         if (stored.dos_name == name) return i;
@@ -301,8 +294,8 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
     }
     // Without "~" the name is no alias: it finds the host names that fold to it, and the
     // exact and lower-case spellings win over any other, so those are tried first.
-    std::string exact = name.plain();
-    std::string lowered = lower_case(exact);
+    std::string exact = host_spelling(name, false);
+    std::string lowered = host_spelling(name, true);
     for (const std::string* candidate : {&exact, &lowered}) {
         if (host::entry_exists(host::join(host_directory, *candidate))) {
             return std::optional<std::string>{*candidate};

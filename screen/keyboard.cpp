@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace tuvo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace tuvo {
 namespace {

@@ -22,9 +22,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/cp437.h"
 #include "platform/tty.h"
 #include "screen/backend.h"
-#include "screen/cp437.h"
 #include "screen/key_parser.h"
 #include "screen/screen.h"
 

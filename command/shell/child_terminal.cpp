@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "command/shell/terminal_guard.h"
+#include "platform/cp437.h"
 #include "screen/cell.h"
-#include "screen/cp437.h"
 
 namespace tuvo {
 namespace {

@@ -101,5 +101,25 @@ TEST(DirectoryNames, LookupsOnARealDirectoryByAliasAndByLowerCaseName) {
     EXPECT_FALSE(find_host_name((dir.path() / "nodir").string(), *DosName::parse("A")).ok());
 }
 
+TEST(DirectoryNames, AccentedNamesAreFoundInUtf8AndTheirCaseClashesGetAliases) {
+    auto clash = DirectoryNames::from_host_names({"café.txt", "CAFÉ.TXT", "Ärger.txt"});
+    EXPECT_EQ(seen_as(clash, "Ärger.txt"), "\x8ERGER.TXT");
+    EXPECT_EQ(seen_as(clash, "café.txt").substr(0, 4), "CAF~");
+    EXPECT_EQ(found_by(clash, "CAF\x90.TXT"), "CAFÉ.TXT");
+    EXPECT_EQ(found_by(DirectoryNames::from_host_names({"Café.txt", "café.txt"}), "CAF\x90.TXT"),
+              "café.txt");  // the small spelling comes after the exact one
+
+    test::TempDir dir;
+    dir.write("café.txt", "c");
+    dir.write("Ärger.txt", "a");
+    for (const auto& [dos, host] : std::vector<std::pair<std::string, std::string>>{
+             {"caf\x82.txt", "café.txt"}, {"\x8Erger.txt", "Ärger.txt"}}) {
+        auto found = find_host_name(dir.path().string(), *DosName::parse(dos));
+        ASSERT_TRUE(found.ok());
+        ASSERT_TRUE(found->has_value()) << host;
+        EXPECT_EQ(**found, host);
+    }
+}
+
 }  // namespace
 }  // namespace tuvo::platform
