@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace tuvo {
 namespace {
 
@@ -151,7 +153,13 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
             if (!tail.empty()) tail += ' ';
             tail += args[i];
         }
-        options.tail = tail;
+        // The words come in UTF-8; TUVO keeps its command lines in code page 437.
+        std::optional<std::string> dos_tail = cp437::from_host_text(tail);
+        if (!dos_tail) {
+            error = "tuvo: the command holds a character that code page 437 cannot hold: " + tail;
+            return false;
+        }
+        options.tail = std::move(dos_tail);
     }
     return true;
 }

@@ -191,6 +191,25 @@ std::string host_text(std::string_view cp437_text) {
     return out;
 }
 
+std::optional<std::string> from_host_text(std::string_view utf8_text) {
+    std::string out;
+    out.reserve(utf8_text.size());
+    std::size_t pos = 0;
+    while (pos < utf8_text.size()) {
+        const std::optional<char32_t> ch = next_utf8(utf8_text, pos);
+        if (!ch) return std::nullopt;
+        if (*ch < 0x80) {
+            out.push_back(static_cast<char>(*ch));
+            continue;
+        }
+        // The glyphs of the control codes stand for no text byte.
+        const std::optional<std::uint8_t> byte = from_unicode(*ch);
+        if (!byte || *byte < 0x80) return std::nullopt;
+        out.push_back(static_cast<char>(*byte));
+    }
+    return out;
+}
+
 std::uint8_t capital(std::uint8_t byte) {
     return kCase.capital[byte];
 }

@@ -30,6 +30,10 @@ std::string from_utf8(std::string_view utf8_text);
 // codes included, is the same in both), every other byte as its character in UTF-8.
 std::string host_text(std::string_view cp437_text);
 
+// Host text (UTF-8) as DOS text: the reverse of host_text; nothing when it is not
+// UTF-8 or holds a character that code page 437 cannot hold as text.
+std::optional<std::string> from_host_text(std::string_view utf8_text);
+
 // The capital of a code page 437 letter when the code page holds it (é 82h gives
 // É 90h, a gives A); any other byte unchanged.
 std::uint8_t capital(std::uint8_t byte);

@@ -219,6 +219,9 @@ std::optional<DosName> direct_dos_name(std::string_view host_name) {
         host_name.back() == '.') {
         return std::nullopt;
     }
+    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) return DosName::parse(host_name);
     const std::optional<std::string> upper_name = upper_cased_host_name(host_name);
     if (!upper_name) return std::nullopt;
     return DosName::parse(*upper_name);

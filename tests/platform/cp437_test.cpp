@@ -28,6 +28,10 @@ TEST(Cp437, GlyphsOfBoxCharactersArrowsAndControlCodes) {
 TEST(Cp437, HostTextKeepsAsciiAndControlCodesAndGivesUtf8ForTheRest) {
     EXPECT_EQ(cp437::host_text("echo caf\x82\t|\x1b\x7f"), "echo café\t|\x1b\x7f");
     EXPECT_EQ(cp437::host_text("\x8E\xE4\xC9\xFF"), "ÄΣ╔\u00a0");
+    // Back from the host: a character without a text byte is refused, not guessed.
+    EXPECT_EQ(cp437::from_host_text("echo Ä\t╔"), "echo \x8E\t\xC9");
+    for (const char* refused : {"Ж", "€", "☺", "⌂", "caf\xe9"})
+        EXPECT_FALSE(cp437::from_host_text(refused).has_value()) << refused;
 }
 
 TEST(Cp437, LetterCaseStaysWithinTheCodePagesCapitals) {
