@@ -81,6 +81,11 @@ TEST(DosCommand, TypedTextReachesTheShellInUtf8) {
     EXPECT_EQ(rows[4], "C:\\}cat café.txt");
     EXPECT_EQ(rows[5], "inside");
 
+    // So does a command file written on the host in UTF-8.
+    dir.write("BYTES.TVC", "echo é | od -An -tx1\r\n");
+    const RunResult file = run_in(dir, "BYTES/XC{Enter}");
+    EXPECT_NE(file.dump.find("}echo é\n c3 a9 0a\n"), std::string::npos) << file.dump;
+
     // A command given on TUVO's command line comes in UTF-8 and goes out in UTF-8.
     const RunResult tail =
         run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "echo Ä | od -An -tx1"},
