@@ -2,6 +2,7 @@
 // comparison filter of /QD.
 #include "system/file_search.h"
 
+#include "command/execution_context.h"
 #include "command/messages.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
@@ -17,17 +18,6 @@ std::string input_name12(const ParsedFilespec& input) {
 std::string input_specification(const ListRequest& request) {
     return full_file_specification(request.input->drive_letter(), request.input_path,
                                    input_name12(*request.input));
-}
-
-EntryFields fields_of(const DirectoryHit& hit, char kind) {
-    EntryFields fields;
-    fields.kind = kind;
-    fields.name = list_name(hit.name);
-    fields.date = hit.record.date;
-    fields.time = hit.record.time;
-    fields.attributes = hit.record.attributes;
-    fields.size = hit.record.size;
-    return fields;
 }
 
 // The next entry of the search that passes the selection.
@@ -68,7 +58,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         Result<std::string> derived =
             derive_output_name(request.output_pattern, entry_name, drives);
         if (!derived.ok()) {
-            show_message_line(state.screen, derived.error());
+            show_message_line(state, derived.error());
             put_back();
             return false;
         }
@@ -91,14 +81,25 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     else
         select_drive(state.drives, input_drive);
     if (list.empty()) {
-        show_message_line(state.screen, Message{MessageId::no_file_meets_selection,
-                                                input_specification(request)});
+        show_message_line(
+            state, Message{MessageId::no_file_meets_selection, input_specification(request)});
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+EntryFields entry_fields(const DirectoryHit& hit, char kind) {
+    EntryFields fields;
+    fields.kind = kind;
+    fields.name = list_name(hit.name);
+    fields.date = hit.record.date;
+    fields.time = hit.record.time;
+    fields.attributes = hit.record.attributes;
+    fields.size = hit.record.size;
+    return fields;
+}
 
 bool continue_question(ProgramState& state) {
     return ask_continue(state.screen, state.keyboard);
@@ -127,19 +128,19 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);
     if (!hit) {
         if (!request.use_tree)
-            show_message_line(state.screen, Message{any_match ? MessageId::no_file_meets_selection
-                                                              : MessageId::no_file_matching,
-                                                    input_specification(request)});
+            show_message_line(state, Message{any_match ? MessageId::no_file_meets_selection
+                                                       : MessageId::no_file_matching,
+                                             input_specification(request)});
         return BuildOutcome::empty;
     }
     list.clear(request.sort_key);
     while (hit) {
         if (list.full()) {
-            show_message_line(state.screen, too_many_files_message(input.normalized));
+            show_message_line(state, too_many_files_message(input.normalized));
             if (!continue_question(state)) return BuildOutcome::cancelled;
             break;
         }
-        list.append(fields_of(*hit, kind), hit->record.bytes);
+        list.append(entry_fields(*hit, kind), hit->record.bytes);
         hit = next_selected(search, request, kind, any_match);
     }
     if (request.sort_key != SortKey::unsorted) list.sort();
