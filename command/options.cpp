@@ -153,13 +153,16 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
             if (!tail.empty()) tail += ' ';
             tail += args[i];
         }
-        // The words come in UTF-8; TUVO keeps its command lines in code page 437.
-        std::optional<std::string> dos_tail = cp437::from_host_text(tail);
-        if (!dos_tail) {
+        // TUVO keeps its command lines in code page 437: words in UTF-8 are taken into it,
+        // and bytes that are not UTF-8 are code page 437 already.
+        if (std::optional<std::string> dos_tail = cp437::from_host_text(tail)) {
+            options.tail = std::move(dos_tail);
+        } else if (!cp437::is_utf8(tail)) {
+            options.tail = tail;
+        } else {
             error = "tuvo: the command holds a character that code page 437 cannot hold: " + tail;
             return false;
         }
-        options.tail = std::move(dos_tail);
     }
     return true;
 }

@@ -210,6 +210,14 @@ std::optional<std::string> from_host_text(std::string_view utf8_text) {
     return out;
 }
 
+bool is_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (!next_utf8(text, pos)) return false;
+    }
+    return true;
+}
+
 std::uint8_t capital(std::uint8_t byte) {
     return kCase.capital[byte];
 }

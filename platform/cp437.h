@@ -34,6 +34,9 @@ std::string host_text(std::string_view cp437_text);
 // UTF-8 or holds a character that code page 437 cannot hold as text.
 std::optional<std::string> from_host_text(std::string_view utf8_text);
 
+// Whether a text is UTF-8 throughout.
+bool is_utf8(std::string_view text);
+
 // The capital of a code page 437 letter when the code page holds it (é 82h gives
 // É 90h, a gives A); any other byte unchanged.
 std::uint8_t capital(std::uint8_t byte);

@@ -32,6 +32,8 @@ TEST(Cp437, HostTextKeepsAsciiAndControlCodesAndGivesUtf8ForTheRest) {
     EXPECT_EQ(cp437::from_host_text("echo Ä\t╔"), "echo \x8E\t\xC9");
     for (const char* refused : {"Ж", "€", "☺", "⌂", "caf\xe9"})
         EXPECT_FALSE(cp437::from_host_text(refused).has_value()) << refused;
+    EXPECT_TRUE(cp437::is_utf8("Жé"));
+    EXPECT_FALSE(cp437::is_utf8("caf\xe9"));
 }
 
 TEST(Cp437, LetterCaseStaysWithinTheCodePagesCapitals) {
