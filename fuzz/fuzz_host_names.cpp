@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (unsigned attempt = 0; attempt < 8; ++attempt) {
-        for (char ch : alias_candidate(bytes, attempt).chars())
+        const DosName alias = alias_candidate(bytes, attempt);
+        for (char ch : alias.chars())
             require(static_cast<unsigned char>(ch) < 0x80);
     }
     const DirectoryNames names = DirectoryNames::from_host_names(hosts);

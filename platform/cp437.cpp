@@ -1,4 +1,4 @@
-// The code page 437 glyph table and UTF-8 helpers.
+// The code page 437 glyph table, its letter case, and the UTF-8 helpers.
 #include "platform/cp437.h"
 
 #include <algorithm>
