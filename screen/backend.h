@@ -39,6 +39,9 @@ class Backend {
     virtual int terminal_rows() const { return 25; }
     // The descriptor the user's keys arrive on, read raw while a child program runs (-1: none).
     virtual int input_fd() const { return -1; }
+    // Whether the screen can be seen (false while the terminal is too small for it:
+    // keys typed then, except those that leave, are ignored).
+    virtual bool screen_visible() const { return true; }
     // The user's Ctrl-Break state: whether the terminal generated signals from
     // Ctrl+C when TUVO started (a child's pseudo-terminal gets the same).
     virtual bool break_checking() const { return true; }

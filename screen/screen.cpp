@@ -73,13 +73,25 @@ std::string edge_string(std::uint8_t first, std::uint8_t fill, std::uint8_t last
     return edge;
 }
 
+// A double-width character is written once, its right half not at all, and a
+// character's combining marks follow it.
 std::string cells_to_utf8(const Cell* cells, int count) {
     int used = count;
-    while (used > 0 && cells[used - 1].ch == U' ')
+    while (used > 0 && cells[used - 1].ch == U' ' && cells[used - 1].marks[0] == 0)
         --used;
     std::string text;
-    for (int i = 0; i < used; ++i)
+    for (int i = 0; i < used; ++i) {
+        if (cells[i].wide_tail) {
+            if (i > 0 && wide_pair(cells[i - 1], cells[i])) continue;
+            text += ' ';
+            continue;
+        }
         cp437::append_utf8(text, cells[i].ch);
+        for (char32_t mark : cells[i].marks) {
+            if (mark == 0) break;
+            cp437::append_utf8(text, mark);
+        }
+    }
     return text;
 }
 
@@ -282,8 +294,11 @@ void Screen::fill_cells(int screen_row, int first_col, int last_col) {
     const std::uint8_t attr = attribute();
     for (int col = first_col; col <= last_col; ++col) {
         Cell& c = target_cell(col, screen_row);
-        if (state_.fill_char != 0) c.ch = cp437::to_unicode(state_.fill_char);
-        c.attr = attr;
+        if (state_.fill_char != 0) {
+            c = Cell{cp437::to_unicode(state_.fill_char), attr};
+        } else {
+            c.attr = attr;
+        }
     }
 }
 
