@@ -26,6 +26,10 @@ class Backend {
     virtual std::optional<Key> read_key(int timeout_ms) = 0;
     // Whether keys can come from a user at all (headless: no).
     virtual bool interactive() const = 0;
+    // A one-shot run whose output goes into a pipe or a file and has no key script:
+    // nobody reads the screen, so no question waits for a page to be read, scrolling
+    // does not wait, and a display shows each line of a file once.
+    virtual bool pipe_run() const { return false; }
     // The largest screen height this backend can show (25 or 43).
     virtual int max_rows() const = 0;
 
@@ -52,9 +56,20 @@ class Backend {
     // Before this program replaces itself with another that takes the terminal
     // over (the overlay): puts the user's terminal mode back, stays on the screen.
     virtual void hand_over() {}
+    // A look at the keyboard during long work that does not wait: output that has
+    // waited long enough for its reader goes out.
+    virtual void between_units() {}
+
+    // Takes the screen it shows, for a backend that follows the rows leaving it.
+    virtual void attach(Screen&) {}
+    // A pipe run, where a question would have waited for the screen to be read: prints
+    // the screen's rows as they stand, for a display that the screen under it replaces.
+    virtual void print_screen(const Screen&) {}
 
     // Ends the display at program exit: the last screen is left where the user can see it.
     virtual void finish(const Screen& screen) = 0;
+    // False when what the backend printed could not all be written (a full disk).
+    virtual bool output_complete() const { return true; }
 };
 
 struct BackendOptions {
@@ -66,6 +81,8 @@ struct BackendOptions {
 // The terminal backend (ncursesw on the controlling terminal); nullptr with a
 // message in error when the terminal cannot be used.
 std::unique_ptr<Backend> make_terminal_backend(std::string& error);
-std::unique_ptr<Backend> make_headless_backend(bool print_transcript);
+// The headless backend; print_transcript: what was shown goes to standard output
+// (the rows leaving the screen as they leave, the screen at exit).
+std::unique_ptr<Backend> make_headless_backend(bool print_transcript, bool pipe_run = false);
 
 }  // namespace tuvo

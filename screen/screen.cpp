@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/cp437.h"
 
@@ -278,8 +279,12 @@ void Screen::scroll_window_up() {
     const int top = state_.origin_row;
     const int bottom = top + state_.height - 1;
     if (directed_area_ == 0 && top == 1 && left == 1 && state_.width == kColumns) {
-        scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
-        if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
+        if (scroll_receiver_) {
+            scroll_receiver_(cells_to_utf8(&target_cell(1, 1), kColumns));
+        } else {
+            scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
+            if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
+        }
     }
     for (int row = top; row < bottom; ++row) {
         std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
@@ -495,6 +500,10 @@ void Screen::set_state(const WindowState& state) {
     state_.height = std::clamp(state_.height, 1, rows_ - (state_.origin_row - 1));
     clamp_cursor();
     settle();
+}
+
+void Screen::set_scroll_receiver(std::function<void(std::string_view)> receiver) {
+    scroll_receiver_ = std::move(receiver);
 }
 
 void Screen::set_scrolled_off(std::deque<std::string> lines) {

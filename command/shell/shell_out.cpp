@@ -52,6 +52,8 @@ class ChildRun {
 
     void run() {
         for (;;) {
+            // Lines a headless run printed go to their reader while the child works.
+            backend_.between_units();
             pass_script_keys();
             write_pending_input();
             Clock::time_point now = Clock::now();
