@@ -13,6 +13,7 @@
 #include "command/shell/shell_command.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"
+#include "platform/termination.h"
 #include "screen/field_entry.h"
 #include "system/config.h"
 
@@ -40,6 +41,8 @@ class MainLoop {
 
     void run() {
         while (loop_.resume != LoopStep::end) {
+            // A termination signal ends the program after the piece it interrupted.
+            if (platform::termination_signal() != 0) break;
             switch (loop_.resume) {
                 case LoopStep::next_piece:
                     next_piece();
@@ -76,6 +79,12 @@ class MainLoop {
 
     // Step 3 and 4: the next line from the command file, else from the keyboard.
     void read_next_line() {
+        // The keyboard is looked at between two lines of a command file, so that
+        // Ctrl+C ends one that never ends (one that runs itself, say).
+        if (state_.command_file && state_.keyboard.break_requested()) {
+            show_line(state_.screen, "^C");
+            state_.command_file.reset();
+        }
         if (state_.command_file) {
             std::string line;
             if (state_.command_file->next_line(line)) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/environment.h"
+#include "platform/termination.h"
 #include "platform/tty.h"
 
 namespace tuvo {
@@ -25,6 +26,8 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
                                            std::vector<platform::DriveMapping> mappings,
                                            std::vector<ScriptKey> script, bool scripted,
                                            std::string& error) {
+    // Before the terminal library starts, so that its handlers do not take the place of these.
+    platform::catch_termination_signals();
     bool stdout_terminal = platform::stdout_is_terminal();
     bool headless = options.headless || !stdout_terminal;
     std::unique_ptr<Backend> backend;
@@ -52,6 +55,11 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
         platform::environment_variable("TUVO_NETWORK") == std::optional<std::string>("1");
     state->screen.set_colour(state->settings.normal_fg, state->settings.normal_bg);
     return state;
+}
+
+int session_exit_code(int code) {
+    const int signal = platform::termination_signal();
+    return signal != 0 ? 128 + signal : code;
 }
 
 void close_session(ProgramState& state) {

@@ -123,9 +123,11 @@ int run_program(const ProgramOptions& given) {
         run_main_loop(*state);
     } catch (const ScriptEnded&) {
         // The key script is used up: the program ends as at Alt+F10.
+    } catch (const Terminated&) {
+        // A termination signal: the work in progress has been ended; the session closes.
     }
     close_session(*state);
-    return 0;
+    return session_exit_code(0);
 }
 
 }  // namespace tuvo

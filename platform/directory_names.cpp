@@ -12,8 +12,6 @@
 namespace tuvo::platform {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
-
 // The 11 characters of a DOS name packed into two integers, in byte order: comparing
 // keys compares names.
 struct NameKey {
@@ -138,10 +136,6 @@ bool preferred_over(std::string_view candidate, std::string_view current, const 
 
 }  // namespace
 
-bool is_temporary_name(std::string_view host_name) {
-    return host_name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
-}
-
 Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
     DIR* dir = opendir(host_directory.c_str());
     if (dir == nullptr) return status_from_last_error();
@@ -149,7 +143,6 @@ Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
     while (const dirent* entry = readdir(dir)) {
         if (is_dot_or_dot_dot(entry->d_name)) continue;
         std::string_view name(entry->d_name);
-        if (is_temporary_name(name)) continue;
         names.add(name, kind_of(entry->d_type));
     }
     closedir(dir);
@@ -160,7 +153,7 @@ Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
 DirectoryNames DirectoryNames::from_host_names(const std::vector<std::string>& host_names) {
     DirectoryNames names;
     for (const auto& name : host_names) {
-        if (!is_temporary_name(name)) names.add(name, EntryKind::unknown);
+        names.add(name, EntryKind::unknown);
     }
     names.assign_names();
     return names;

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "platform/termination.h"
 #include "screen/cp437.h"
 
 namespace tuvo {
@@ -87,6 +88,7 @@ Key Keyboard::logged(Key key) {
 
 // The next key that a waiting read may take, apart from the type-ahead.
 std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
+    throw_if_terminated();
     backend_.flush(screen_);
     if (!script_.empty()) {
         const Key key = script_.front().key;
@@ -95,6 +97,7 @@ std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
     }
     if (scripted_ || !backend_.interactive()) throw ScriptEnded();
     const auto key = backend_.read_key(timeout_ms);
+    throw_if_terminated();
     // A keyboard that ends while waiting without limit ends the program as the script does.
     if (!key && timeout_ms < 0) throw ScriptEnded();
     if (key) logged(*key);
@@ -146,7 +149,12 @@ std::optional<Key> Keyboard::poll() {
     return key;
 }
 
+void Keyboard::throw_if_terminated() {
+    if (const int signal = platform::termination_signal(); signal != 0) throw Terminated(signal);
+}
+
 bool Keyboard::break_requested() {
+    if (platform::termination_signal() != 0) return true;
     // A Ctrl+C that output's look-ahead put into the type-ahead still stops the work.
     if (!typeahead_.empty() && typeahead_.front().is(ascii::kCtrlC)) {
         typeahead_.pop_front();
@@ -154,7 +162,13 @@ bool Keyboard::break_requested() {
     }
     auto key = read_not_waiting();
     if (!key) return false;
-    if (key->is(ascii::kCtrlS)) key = read_waiting(-1);
+    if (key->is(ascii::kCtrlS)) {
+        try {
+            key = read_waiting(-1);
+        } catch (const Terminated&) {
+            return true;  // a signal during the pause ends the work as Ctrl+C does
+        }
+    }
     return key->is(ascii::kCtrlC);
 }
 

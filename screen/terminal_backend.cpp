@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/termination.h"
 #include "platform/tty.h"
 #include "screen/backend.h"
 #include "screen/cp437.h"
@@ -96,6 +97,8 @@ class TerminalBackend final : public Backend {
         const bool unlimited = timeout_ms < 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
+            // A termination signal ends every wait: the keyboard reads it as the end of the keys.
+            if (platform::termination_signal() != 0) return std::nullopt;
             if (std::optional<Key> key = parser_.next()) return key;
             if (closed_) return std::nullopt;  // the terminal is gone, and the keyboard with it
             check_size();

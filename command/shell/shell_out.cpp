@@ -12,6 +12,7 @@
 
 #include "command/shell/child_terminal.h"
 #include "platform/pty.h"
+#include "platform/termination.h"
 
 namespace tuvo {
 namespace {
@@ -49,6 +50,12 @@ class ChildRun {
 
     void run() {
         for (;;) {
+            // Ended from outside: the child loses its terminal as at a hang-up, and
+            // goes with TUVO (the process's end kills what is left of it).
+            if (platform::termination_signal() != 0) {
+                child_.kill(platform::PtySignal::hang_up);
+                return;
+            }
             pass_script_keys();
             write_pending_input();
             Clock::time_point now = Clock::now();
