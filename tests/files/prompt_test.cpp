@@ -336,6 +336,20 @@ TEST(StartupFile, FoundAlongPathWhenNotInTheCurrentDirectory) {
     EXPECT_TRUE(shows(result, "from path")) << result.dump;
 }
 
+TEST(StartupFile, ACommandFileThatRunsItselfEndsAtCtrlC) {
+    // STD.TVC runs itself through a second file; Ctrl+C between two lines ends it and the
+    // prompt takes the next command.
+    TempDir c;
+    fs::permissions(c.write("STD.TVC", ";round\r\n/XC AGAIN\r\n"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    c.write("AGAIN.TVC", "/XC STD\r\n");
+    const RunResult result = run_keys(c, "{~x}{~x}{~x}{~Ctrl+C};after{Enter}");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(has_row(result, "^C")) << result.dump;
+    EXPECT_TRUE(has_row(result, "round")) << result.dump;
+    EXPECT_TRUE(has_row_starting(result, "C};after")) << result.dump;
+}
+
 TEST(StartupFile, NotReadInOneShotMode) {
     TempDir c;
     fs::permissions(c.write("STD.TVC", ";std.tvc ran\r\n"),
