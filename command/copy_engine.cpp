@@ -1,5 +1,5 @@
 // The copy of one file: output name and overwrite rules, the output written
-// beside the old one (or appended to it under a guard), the block copy or the
+// as a replacement file (or appended to under a guard), the block copy or the
 // line copy, and the finishing touches (size, date and time, metadata, /CA).
 #include "command/copy_engine.h"
 
@@ -189,9 +189,9 @@ class OneCopy {
         // itself, the permissions of a new output and the holes of a sparse file.
         input_ = locate_current(task_);
         if (input_) {
-            in_.emplace(DosFile::open_for_reading(*input_));
-            if (*in_) {
-                if (auto facts = (*in_)->facts()) input_facts_ = *facts;
+            if (auto opened = DosFile::open_for_reading(*input_)) {
+                in_.emplace(std::move(*opened));
+                if (auto facts = in_->facts()) input_facts_ = *facts;
             }
         }
         auto output =
@@ -245,11 +245,11 @@ class OneCopy {
         }
         DosFile& out = append ? *appended : replacement->file();
 
-        if (!in_ || !*in_) {
+        if (!in_) {
             report_not_found(task_, task_.file.full_specification());
             return ActionOutcome::abandon;
         }
-        DosFile& in = **in_;
+        DosFile& in = *in_;
         std::optional<platform::AppendGuard> guard;
         AppendTail tail;
         if (append) {
@@ -272,8 +272,8 @@ class OneCopy {
         // where the append ended.
         if (step == Step::done && (!append || out.set_size(position) == DosStatus::ok)) {
             if (!lines && !context_.has(SwitchId::concatenate)) {
-                // Execute bits, extended attributes and the time to the nanosecond;
-                // a file system that keeps fewer of them still gets the data.
+                // Extended attributes and the time to the nanosecond (the execute bits
+                // came with the file); a file system that keeps fewer still gets the data.
                 (void)platform::copy_metadata(in, out);
             }
             return finish(replacement, guard, out, *input_);
@@ -417,7 +417,7 @@ class OneCopy {
     ProgramState& state_;
     ExecutionContext& context_;
     platform::Result<platform::Location> input_{DosStatus::other};
-    std::optional<platform::Result<DosFile>> in_;
+    std::optional<DosFile> in_;  // the input, when it could be opened
     std::optional<platform::FileFacts> input_facts_;
 };
 

@@ -81,13 +81,11 @@ class MainLoop {
     void read_next_line() {
         // The keyboard is looked at between two lines of a command file, so that
         // Ctrl+C ends one that never ends (one that runs itself, say).
-        if (state_.command_file && state_.keyboard.break_requested()) {
-            show_line(state_.screen, "^C");
-            state_.command_file.reset();
-        }
         if (state_.command_file) {
             std::string line;
-            if (state_.command_file->next_line(line)) {
+            const bool cancelled = state_.keyboard.break_requested();
+            if (cancelled) show_line(state_.screen, "^C");
+            if (!cancelled && state_.command_file->next_line(line)) {
                 loop_.input_line = std::string(trim_right(line));
                 line_from_file_ = true;
                 loop_.resume = LoopStep::run_input_line;

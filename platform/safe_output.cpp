@@ -43,14 +43,12 @@ bool nameless_unsupported(int error) {
     return error == EOPNOTSUPP || error == ENOTSUP || error == EISDIR || error == EINVAL;
 }
 
-// The permissions of a new output.
-mode_t new_mode(const FileFacts* input, NewOutput kind) {
-    const mode_t umask = host::current_umask();
-    if (input == nullptr) return 0666 & ~umask;
-    if (kind == NewOutput::moved) return input->mode;
-    const mode_t execute = input->mode & 0111;
-    // The owner may always read and write a copy; group and others only what they had.
-    return ((0666 | execute) & ~umask) & (input->mode | 0700);
+// The mode a new copy is created with, before the umask (which the kernel applies, as
+// for any new file): the owner may always read and write it, group and others only
+// what they had of the input; the input's execute bits are kept.
+mode_t creation_mode(const FileFacts* input) {
+    if (input == nullptr) return 0666;
+    return (0666 | (input->mode & 0111)) & (input->mode | 0700);
 }
 
 // A temporary name in a directory that nothing holds at the moment it is chosen.
@@ -132,9 +130,16 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
         host_name = choose_host_name(output.name, source);
         target = host::join(output.host_directory, host_name);
     }
+    // A replaced output keeps its mode, a moved file its input's; both are given exactly
+    // below. A new copy takes its mode at creation, the umask applied.
+    const bool exact_mode = replacing || (input != nullptr && kind == NewOutput::moved);
+    const mode_t mode = replacing    ? (old.st_mode & 07777)
+                        : exact_mode ? static_cast<mode_t>(input->mode)
+                                     : creation_mode(input);
     const std::string directory = host::parent_of(target);
     std::string temporary;
-    host::UniqueFd fd(open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    host::UniqueFd fd(
+        open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, exact_mode ? 0600 : mode));
     if (!fd.valid()) {
         if (!nameless_unsupported(errno)) return status_from_last_error();
         temporary = host::join(directory, kTemporaryTemplate);
@@ -148,17 +153,16 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
     file.temporary_path_ = std::move(temporary);
     // Owner and group first (a change of owner clears the set-ID bits), then the mode,
     // both before a byte is written. Ownership is given where the process may give it.
-    mode_t mode = 0;
     if (replacing) {
         (void)!fchown(descriptor, old.st_uid, old.st_gid);
-        mode = old.st_mode & 07777;
-    } else {
-        if (input != nullptr && kind == NewOutput::moved) {
-            (void)!fchown(descriptor, input->owner, input->group);
-        }
-        mode = new_mode(input, kind);
+    } else if (exact_mode) {
+        (void)!fchown(descriptor, input->owner, input->group);
     }
-    if (fchmod(descriptor, mode) != 0) return status_from_last_error();
+    if (exact_mode || !file.temporary_path_.empty()) {
+        // mkostemp makes its file private: a new copy under a temporary name gets its mode here.
+        const mode_t given = exact_mode ? mode : mode & ~host::current_umask();
+        if (fchmod(descriptor, given) != 0) return status_from_last_error();
+    }
     return file;
 }
 

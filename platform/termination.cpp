@@ -39,7 +39,8 @@ void catch_termination_signals() {
     action.sa_handler = on_termination_signal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait for keys or for a child returns at once to look at the flag.
-    action.sa_flags = 0;
+    // SA_RESETHAND: the same signal once more ends the program at once, should it not.
+    action.sa_flags = SA_RESETHAND;
     for (const int number : kTerminationSignals) {
         struct sigaction previous {};
         // A signal the user's shell ignores (nohup, a background job) stays ignored.

@@ -247,6 +247,16 @@ TEST(CopyEngine, CopiesAreNeverOpenerThanTheirInputAndReplacedOutputsKeepTheirMo
     EXPECT_EQ(mode_of(c.path() / "OUT" / "READONLY.TXT"), 0644u);  // R is not copied
     EXPECT_EQ(c.read("OUT/SHARED.TXT"), "s");
     EXPECT_EQ(mode_of(c.path() / "OUT" / "SHARED.TXT"), 0640u);  // a replaced output keeps its own
+    if (::geteuid() == 0) {
+        // Root may give a replaced output back to its owner and group.
+        const fs::path owned = c.write("OUT/OWNED.TXT", "theirs");
+        ASSERT_EQ(::chown(owned.c_str(), 65534, 65534), 0);
+        c.write("OWNED.TXT", "new");
+        run_command(c, "C:\\OUT\\=OWNED.TXT");
+        EXPECT_EQ(c.read("OUT/OWNED.TXT"), "new");
+        EXPECT_EQ(stat_of(owned).st_uid, 65534u);
+        EXPECT_EQ(stat_of(owned).st_gid, 65534u);
+    }
 }
 
 TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
