@@ -43,8 +43,13 @@ Result<std::size_t> FileTransfer::move(std::uint64_t input_offset, std::uint64_t
         const off_t data = lseek(in, static_cast<off_t>(input_offset), SEEK_DATA);
         if (data < 0 && errno == ENXIO) {
             // Only a hole up to the end: the output's size makes it.
-            return static_cast<std::size_t>(
-                input_offset < *sparse_size_ ? *sparse_size_ - input_offset : 0);
+            if (input_offset >= *sparse_size_) return std::size_t{0};
+            const std::uint64_t hole = *sparse_size_ - input_offset;
+            if (const DosStatus sized = output_.set_size(output_offset + hole);
+                sized != DosStatus::ok) {
+                return sized;
+            }
+            return static_cast<std::size_t>(hole);
         }
         if (data < 0) {
             sparse_size_.reset();  // the file system cannot tell its holes

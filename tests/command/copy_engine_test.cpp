@@ -284,12 +284,15 @@ TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
 
 TEST(CopyEngine, ASparseCopyKeepsItsHolesAndALinkedOutputKeepsItsLink) {
     TempDir c;
+    // Data, a hole, data and a hole up to the end.
     const fs::path sparse = c.path() / "SPARSE.BIN";
     {
         std::ofstream out(sparse, std::ios::binary);
-        out.seekp(64 << 20);
-        out << "end";
+        out << "start";
+        out.seekp(32 << 20);
+        out << "mid";
     }
+    fs::resize_file(sparse, 64 << 20);
     if (stat_of(sparse).st_blocks * 512 > (1 << 20)) GTEST_SKIP() << "no sparse files here";
     c.write("REAL/TARGET.BIN", "old");
     fs::create_symlink("REAL/TARGET.BIN", c.path() / "LINK.BIN");
@@ -297,9 +300,12 @@ TEST(CopyEngine, ASparseCopyKeepsItsHolesAndALinkedOutputKeepsItsLink) {
     run_command(c, "LINK.BIN=SPARSE.BIN");
     for (const char* copy : {"COPY.BIN", "REAL/TARGET.BIN"}) {
         const struct stat st = stat_of(c.path() / copy);
-        EXPECT_EQ(st.st_size, (64 << 20) + 3) << copy;
+        EXPECT_EQ(st.st_size, 64 << 20) << copy;
         EXPECT_LT(st.st_blocks * 512, 1 << 20) << copy;  // allocation near zero
-        EXPECT_EQ(c.read(copy).substr(64 << 20), "end") << copy;
+        const std::string text = c.read(copy);
+        EXPECT_EQ(text.substr(0, 5), "start") << copy;
+        EXPECT_EQ(text.substr(32 << 20, 3), "mid") << copy;
+        EXPECT_EQ(text.find_first_not_of('\0', 5), std::size_t{32 << 20}) << copy;
     }
     EXPECT_TRUE(fs::is_symlink(c.path() / "LINK.BIN"));
 }
