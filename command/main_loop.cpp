@@ -80,10 +80,11 @@ class MainLoop {
     // Step 3 and 4: the next line from the command file, else from the keyboard.
     void read_next_line() {
         // The keyboard is looked at between two lines of a command file, so that
-        // Ctrl+C ends one that never ends (one that runs itself, say).
+        // Ctrl+C ends one that never ends (one that runs itself, say); other typed
+        // keys wait for the prompt.
         if (state_.command_file) {
             std::string line;
-            const bool cancelled = state_.keyboard.break_requested();
+            const bool cancelled = state_.keyboard.ctrl_c_typed_ahead();
             if (cancelled) show_line(state_.screen, "^C");
             if (!cancelled && state_.command_file->next_line(line)) {
                 loop_.input_line = std::string(trim_right(line));

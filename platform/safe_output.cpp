@@ -68,13 +68,13 @@ std::string temporary_name(const std::string& directory) {
 
 // Gives a file without a name the path `path` (0, or an errno value: EEXIST when taken).
 int link_nameless(int fd, const std::string& path) {
+    // The descriptor itself where the kernel lets this process link it (no path to walk),
+    // else through /proc.
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return errno;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int error = errno;
-    if (error == EEXIST) return error;
-    // Without /proc: the descriptor itself, where the process may link it.
-    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    return error;
+    return errno;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // interrupt check between units of work and the pause of Ctrl+S.
 #include "screen/keyboard.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/termination.h"
@@ -180,6 +181,16 @@ void Keyboard::look_ahead() {
         return;
     }
     typeahead_.push_back(*key);
+}
+
+bool Keyboard::ctrl_c_typed_ahead() {
+    if (platform::termination_signal() != 0) return true;
+    look_ahead();
+    const auto ctrl_c = std::find_if(typeahead_.begin(), typeahead_.end(),
+                                     [](Key key) { return key.is(ascii::kCtrlC); });
+    if (ctrl_c == typeahead_.end()) return false;
+    typeahead_.erase(typeahead_.begin(), ctrl_c + 1);
+    return true;
 }
 
 void Keyboard::push_front(Key key) {

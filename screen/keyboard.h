@@ -83,6 +83,10 @@ class Keyboard {
     // After output: a typed key becomes type-ahead; Ctrl+S pauses until the next key,
     // which is discarded.
     void look_ahead();
+    // The check between lines of a command file: as look_ahead, and true when a Ctrl+C
+    // has been typed (it leaves the type-ahead with the keys typed before it) or a
+    // termination signal has been caught. The other keys wait for the next prompt.
+    bool ctrl_c_typed_ahead();
     // Puts a key back in front of the type-ahead.
     void push_front(Key key);
     // The next script key when it is written {~Name}: keys for a running child program.

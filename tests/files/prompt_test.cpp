@@ -348,6 +348,13 @@ TEST(StartupFile, ACommandFileThatRunsItselfEndsAtCtrlC) {
     EXPECT_TRUE(has_row(result, "^C")) << result.dump;
     EXPECT_TRUE(has_row(result, "round")) << result.dump;
     EXPECT_TRUE(has_row_starting(result, "C};after")) << result.dump;
+
+    // Keys typed while a command file runs wait for the prompt.
+    TempDir quick;
+    fs::permissions(quick.write("STD.TVC", "\r\n\r\n\r\n"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    const RunResult typed = run_keys(quick, "{~;}{~b}{Enter}");
+    EXPECT_TRUE(has_row_starting(typed, "C};b")) << typed.dump;
 }
 
 TEST(StartupFile, NotReadInOneShotMode) {
