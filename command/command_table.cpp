@@ -6,10 +6,13 @@
 #include "command/copy_engine.h"
 #include "command/viewer/display_print.h"
 #include "files/compare_search.h"
+#include "files/directory_compare.h"
+#include "files/duplicates.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
+#include "files/tree/directory_commands.h"
 #include "system/config.h"
 #include "system/disks.h"
 
@@ -219,6 +222,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "bB+-&#",
+        .handler = run_compare_directories,
     },
     {
         .id = C::duplicates,
@@ -231,6 +235,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "*",
+        .handler = run_duplicates,
     },
     {
         .id = C::change_directory,
@@ -243,6 +248,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_change_directory,
     },
     {
         .id = C::make_directory,
@@ -255,6 +261,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "W",
+        .handler = run_make_directory,
     },
     {
         .id = C::remove_directory,
@@ -267,6 +274,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = true,
         .allowed_switches = "*W",
+        .handler = run_remove_directory,
     },
     {
         .id = C::tree,
@@ -279,6 +287,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = true,
         .allowed_switches = "KUW",
+        .handler = run_tree,
     },
     {
         .id = C::make_volume_label,
@@ -291,6 +300,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "W",
+        .handler = run_make_volume_label,
     },
     {
         .id = C::change_drive,

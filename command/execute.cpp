@@ -207,8 +207,11 @@ class CommandRun {
             if (context_.quit || abandoned_) return;
             path.erase(path.find_last_not_of(' ') + 1);
             state_.screen.write(path);
-            if (!context_.tree_without_asking && !ask_for_directory()) continue;
-            if (context_.tree_without_asking) state_.screen.newline();
+            if (context_.tree_without_asking) {
+                state_.screen.newline();
+            } else if (!ask_for_directory()) {
+                continue;
+            }
             directory_step(path);
         }
         if (parse().command == CommandId::short_listing && !context_.quit && !abandoned_)

@@ -1,5 +1,6 @@
-// Reading the program's options. Options come first; the first word that is
-// not an option (or everything after "--") starts the DOS command tail.
+// Reading the program's options. Options come first: every word that begins
+// with "-" before the command is an option, "--" ends them, and the first other
+// word starts the DOS command tail.
 #include "command/options.h"
 
 #include <array>
@@ -13,31 +14,51 @@ enum class OptionKind { flag, value };
 struct OptionSpec {
     std::string_view name;
     OptionKind kind;
+    std::string_view value_name;  // what the usage calls the value
+    std::string_view help;        // the option's line of --help
     void (*apply)(ProgramOptions&, const std::string&);
 };
 
-const std::array<OptionSpec, 11> kOptions = {{
-    {"--headless", OptionKind::flag,
-     [](ProgramOptions& o, const std::string&) { o.headless = true; }},
-    {"--keys", OptionKind::value, [](ProgramOptions& o, const std::string& v) { o.keys = v; }},
-    {"--keys-file", OptionKind::value,
-     [](ProgramOptions& o, const std::string& v) { o.keys_file = v; }},
-    {"--dump", OptionKind::value, [](ProgramOptions& o, const std::string& v) { o.dump = v; }},
-    {"--dump-attrs", OptionKind::value,
-     [](ProgramOptions& o, const std::string& v) { o.dump_attrs = v; }},
-    {"--key-log", OptionKind::value,
-     [](ProgramOptions& o, const std::string& v) { o.key_log = v; }},
-    {"--drive", OptionKind::value,
+// The options in the order --help lists them; the carried-state descriptor is
+// the chain's own and is not listed.
+const std::array<OptionSpec, 15> kOptions = {{
+    {"--drive", OptionKind::value, "L=DIR[:LABEL]",
+     "map drive letter L to host directory DIR (repeatable)",
      [](ProgramOptions& o, const std::string& v) { o.drives.push_back(v); }},
-    {"--printer", OptionKind::value,
+    {"--printer", OptionKind::value, "DEST",
+     "printer output: a file to append to, or |COMMAND (default: lp)",
      [](ProgramOptions& o, const std::string& v) { o.printer = v; }},
-    {"--rows", OptionKind::value,
+    {"--rows", OptionKind::value, "25|43", "start with 25 or 43 screen lines",
      [](ProgramOptions& o, const std::string& v) {
          o.rows = v == "43" ? 43 : (v == "25" ? 25 : 0);
      }},
-    {"--carried-state-fd", OptionKind::value,
+    {"--cwd-file", OptionKind::value, "FILE",
+     "at a normal end, write the host path of the current directory to FILE",
+     [](ProgramOptions& o, const std::string& v) { o.cwd_file = v; }},
+    {"--headless", OptionKind::flag, "",
+     "run without a terminal; keys come only from the key script",
+     [](ProgramOptions& o, const std::string&) { o.headless = true; }},
+    {"--keys", OptionKind::value, "TEXT",
+     "a key script: characters and {Enter}, {F5}, {Ctrl+C}, ...",
+     [](ProgramOptions& o, const std::string& v) { o.keys = v; }},
+    {"--keys-file", OptionKind::value, "FILE", "read the key script from FILE",
+     [](ProgramOptions& o, const std::string& v) { o.keys_file = v; }},
+    {"--dump", OptionKind::value, "FILE", "at exit, write the screen's rows to FILE (- for stdout)",
+     [](ProgramOptions& o, const std::string& v) { o.dump = v; }},
+    {"--dump-attrs", OptionKind::value, "FILE",
+     "at exit, write the screen's attribute bytes to FILE",
+     [](ProgramOptions& o, const std::string& v) { o.dump_attrs = v; }},
+    {"--key-log", OptionKind::value, "FILE", "write the name of every key read to FILE",
+     [](ProgramOptions& o, const std::string& v) { o.key_log = v; }},
+    {"--help", OptionKind::flag, "", "show this help and exit",
+     [](ProgramOptions& o, const std::string&) { o.action = ProgramAction::show_help; }},
+    {"-h", OptionKind::flag, "", "",
+     [](ProgramOptions& o, const std::string&) { o.action = ProgramAction::show_help; }},
+    {"--version", OptionKind::flag, "", "show the version and exit",
+     [](ProgramOptions& o, const std::string&) { o.action = ProgramAction::show_version; }},
+    {"--carried-state-fd", OptionKind::value, "", "",
      [](ProgramOptions& o, const std::string& v) { o.carried_state_fd = v; }},
-    {"--", OptionKind::flag, nullptr},
+    {"--", OptionKind::flag, "", "", nullptr},
 }};
 
 const OptionSpec* find_option(std::string_view word) {
@@ -49,11 +70,45 @@ const OptionSpec* find_option(std::string_view word) {
 
 }  // namespace
 
-const char* program_usage() {
-    return "usage: tuvo [--headless] [--keys TEXT | --keys-file FILE] [--dump FILE] "
-           "[--dump-attrs FILE]\n"
-           "            [--key-log FILE] [--drive L=DIR[:LABEL]]... [--printer DEST] "
-           "[--rows 25|43] [COMMAND...]\n";
+std::string program_usage() {
+    return "usage: tuvo [OPTION]... [--] [COMMAND...]\n"
+           "Try 'tuvo --help' for more information.\n";
+}
+
+std::string program_help() {
+    std::string text =
+        "usage: tuvo [OPTION]... [--] [COMMAND...]\n"
+        "A keyboard-driven file manager with its own command language.\n"
+        "With a COMMAND, TUVO runs it once and ends (for example: tuvo '*.TXT /SD');\n"
+        "without one it shows its prompt. Words after -- are the command even when\n"
+        "they begin with '-'.\n"
+        "\n"
+        "Options:\n";
+    for (const auto& spec : kOptions) {
+        if (spec.help.empty()) continue;
+        std::string left = "  ";
+        if (spec.name == "--help") left += "-h, ";
+        left += spec.name;
+        if (!spec.value_name.empty()) left += " " + std::string(spec.value_name);
+        if (left.size() < 30)
+            left.resize(30, ' ');
+        else
+            left += "\n" + std::string(30, ' ');
+        text += left + std::string(spec.help) + "\n";
+    }
+    text +=
+        "\n"
+        "Environment:\n"
+        "  TUVO_DRIVES    drive mappings when no --drive is given, e.g. \"C=/;D=/home/me\"\n"
+        "  TUVO_PRINTER   printer destination when no --printer is given\n"
+        "  TUVO_CWD_FILE  as --cwd-file\n"
+        "\n"
+        "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
+        "a difference or /TF found nothing; 2 bad options or a refused start; 128+N after\n"
+        "signal N.\n"
+        "\n"
+        "The manual: man tuvo\n";
+    return text;
 }
 
 bool parse_program_options(const std::vector<std::string>& args, ProgramOptions& options,
@@ -61,7 +116,7 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (word.size() < 2 || word.compare(0, 2, "--") != 0) break;
+        if (word.size() < 2 || word[0] != '-') break;
         const OptionSpec* spec = find_option(word);
         if (spec == nullptr) {
             error = "tuvo: unknown option " + word;
@@ -81,6 +136,7 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
         }
         spec->apply(options, value);
     }
+    if (options.action != ProgramAction::run) return true;
     if (options.rows == 0) {
         error = "tuvo: --rows takes 25 or 43";
         return false;

@@ -9,7 +9,11 @@
 
 namespace tuvo {
 
+// What the program was asked to do: run, or only answer --help or --version.
+enum class ProgramAction { run, show_help, show_version };
+
 struct ProgramOptions {
+    ProgramAction action = ProgramAction::run;
     bool headless = false;
     std::optional<std::string> keys;       // --keys TEXT
     std::optional<std::string> keys_file;  // --keys-file FILE
@@ -18,6 +22,7 @@ struct ProgramOptions {
     std::optional<std::string> key_log;  // --key-log FILE: the name of every key read
     std::vector<std::string> drives;     // --drive L=DIR[:LABEL], in order
     std::optional<std::string> printer;
+    std::optional<std::string> cwd_file;  // --cwd-file FILE: where the last directory is written
     int rows = 25;
     std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
     // The inherited memory file that holds the carried state, when the other program chained here.
@@ -28,7 +33,10 @@ struct ProgramOptions {
 bool parse_program_options(const std::vector<std::string>& args, ProgramOptions& options,
                            std::string& error);
 
-// The usage text shown for a bad option.
-const char* program_usage();
+// The usage lines shown after a bad option.
+std::string program_usage();
+
+// The text of --help: the usage, every option, the environment, the exit statuses.
+std::string program_help();
 
 }  // namespace tuvo

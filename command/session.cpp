@@ -3,24 +3,39 @@
 
 #include <iostream>
 
+#include "command/messages.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
 #include "platform/tty.h"
+#include "system/config.h"
 
 namespace tuvo {
 namespace {
 
-void write_dump(const std::string& path, const std::string& text) {
+bool write_dump(const std::string& path, const std::string& text) {
     if (path == "-") {
         std::cout << text << std::flush;
-        return;
+        return static_cast<bool>(std::cout);
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+    out.close();
     if (!out) std::cerr << "tuvo: cannot write " << path << '\n';
+    return static_cast<bool>(out);
+}
+
+bool dump_path_writable(const std::string& option, const std::string& path, std::string& error) {
+    if (path == "-" || platform::can_create_file_at(path, error)) return true;
+    error = option + " " + error;
+    return false;
 }
 
 }  // namespace
+
+bool check_session_outputs(const ProgramOptions& options, std::string& error) {
+    return (!options.dump || dump_path_writable("--dump", *options.dump, error)) &&
+           (!options.dump_attrs || dump_path_writable("--dump-attrs", *options.dump_attrs, error));
+}
 
 std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
                                            std::vector<platform::DriveMapping> mappings,
@@ -54,6 +69,8 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
     state->loop.network_offered =
         platform::environment_variable("TUVO_NETWORK") == std::optional<std::string>("1");
     state->screen.set_colour(state->settings.normal_fg, state->settings.normal_bg);
+    if (options.rows == 43 && rows != 43)
+        show_line(state->screen, tall_screen_refused_line(state->backend->terminal_rows()));
     return state;
 }
 
@@ -62,12 +79,15 @@ int session_exit_code(int code) {
     return signal != 0 ? 128 + signal : code;
 }
 
-void close_session(ProgramState& state) {
+bool close_session(ProgramState& state) {
     const ProgramOptions& options = state.options;
-    if (options.dump) write_dump(*options.dump, state.screen.dump_text());
-    if (options.dump_attrs) write_dump(*options.dump_attrs, state.screen.dump_attrs());
+    bool written = true;
+    if (options.dump) written = write_dump(*options.dump, state.screen.dump_text());
+    if (options.dump_attrs)
+        written = write_dump(*options.dump_attrs, state.screen.dump_attrs()) && written;
     if (state.screen.rows() == 43) state.screen.set_rows(25);
     state.backend->finish(state.screen);
+    return written;
 }
 
 }  // namespace tuvo

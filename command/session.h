@@ -15,14 +15,19 @@
 
 namespace tuvo {
 
+// Whether the files the session writes at its end (--dump, --dump-attrs) can be
+// written: their directories exist and may be written to.
+bool check_session_outputs(const ProgramOptions& options, std::string& error);
+
 // Opens a session; nullptr with a message in error when the options cannot be honoured.
 std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
                                            std::vector<platform::DriveMapping> mappings,
                                            std::vector<ScriptKey> script, bool scripted,
                                            std::string& error);
 
-// Ends a session: writes the dumps, switches back to 25 lines and leaves the screen to the user.
-void close_session(ProgramState& state);
+// Ends a session: writes the dumps, switches back to 25 lines and leaves the screen to the
+// user; false when a dump could not be written (said on standard error).
+bool close_session(ProgramState& state);
 
 // The exit code of a session that would end with `code`: 128 plus the signal once a
 // termination signal has ended it.

@@ -13,6 +13,7 @@
 #include "command/session.h"
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
+#include "platform/private_file.h"
 #include "platform/program_chain.h"
 #include "system/program_files.h"
 
@@ -43,11 +44,8 @@ bool read_key_script(const ProgramOptions& options, std::vector<ScriptKey>& keys
     } else {
         return true;
     }
-    if (!parse_key_script(text, keys, error)) {
-        error = "key script: " + error;
-        return false;
-    }
-    return true;
+    // The parser's messages already say that they are about the key script.
+    return parse_key_script(text, keys, error);
 }
 
 // A fresh start: the prompt's form, then one-shot with the tail or the interactive start.
@@ -78,6 +76,18 @@ void start_fresh(ProgramState& state) {
     loop.resume = LoopStep::read_next_line;
 }
 
+// --cwd-file (or TUVO_CWD_FILE): the host directory the program ended in, for
+// the shell that started it to follow.
+void write_last_directory(const ProgramState& state) {
+    std::optional<std::string> path = state.options.cwd_file;
+    if (!path) path = platform::environment_variable("TUVO_CWD_FILE");
+    if (!path || path->empty()) return;
+    const std::string directory = state.drives.host_current_directory(state.loop.saved_drive);
+    std::string error;
+    if (!platform::write_private_file(*path, directory, error))
+        std::cerr << "tuvo: cannot write the directory file " << error << '\n';
+}
+
 }  // namespace
 
 int run_program(const ProgramOptions& given) {
@@ -105,14 +115,16 @@ int run_program(const ProgramOptions& given) {
     }
     auto mappings = platform::choose_drive_mappings(
         options.drives, platform::environment_variable("TUVO_DRIVES"), error);
-    if (!mappings) {
+    // A start that could not work as asked is refused before the screen opens.
+    if (!mappings || (!carried && !platform::check_drive_directories(*mappings, error)) ||
+        !check_session_outputs(options, error)) {
         std::cerr << "tuvo: " << error << '\n';
         return 2;
     }
     auto state = open_session(options, std::move(*mappings), std::move(script), scripted, error);
     if (!state) {
         std::cerr << "tuvo: " << error << '\n';
-        return 1;
+        return 2;
     }
     if (carried) {
         apply_carried_state(*carried, *state);
@@ -126,8 +138,9 @@ int run_program(const ProgramOptions& given) {
     } catch (const Terminated&) {
         // A termination signal: the work in progress has been ended; the session closes.
     }
-    close_session(*state);
-    return session_exit_code(0);
+    const bool closed = close_session(*state);
+    write_last_directory(*state);
+    return session_exit_code(closed ? 0 : 1);
 }
 
 }  // namespace tuvo

@@ -30,17 +30,6 @@ std::string_view trimmed(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-// " Press any key to continue " in reverse video at column 1 of the last row, and one key.
-void press_any_key(ProgramState& state) {
-    Screen& screen = state.screen;
-    screen.move_to(1, screen.window_height());
-    screen.set_reverse(true);
-    screen.write(kPressAnyKey);
-    screen.set_reverse(false);
-    screen.clear_to_eol();
-    (void)read_raw_key(screen, state.keyboard);
-}
-
 // The first offset at which the two blocks differ; a byte that only one block
 // holds counts as a difference.
 std::optional<std::size_t> first_difference(std::span<const char> a, std::span<const char> b) {
@@ -125,6 +114,16 @@ class FileSearch {
 };
 
 }  // namespace
+
+void press_any_key(ProgramState& state) {
+    Screen& screen = state.screen;
+    screen.move_to(1, screen.window_height());
+    screen.set_reverse(true);
+    screen.write(kPressAnyKey);
+    screen.set_reverse(false);
+    screen.clear_to_eol();
+    (void)read_raw_key(screen, state.keyboard);
+}
 
 std::string ask_search_text(ProgramState& state) {
     state.screen.write("Search for: ");

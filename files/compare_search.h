@@ -30,6 +30,10 @@ ActionOutcome compare_file(FileTask& task);
 // Searches the current file for the pattern.
 ActionOutcome search_file(FileTask& task, const SearchPattern& pattern);
 
+// " Press any key to continue " in reverse video at column 1 of the window's last
+// row, and one key of any kind.
+void press_any_key(ProgramState& state);
+
 // Ctrl+F4 of the file-list screen: over a cleared screen (saved in area 3 and put
 // back afterwards) asks for a text and searches the one file, ending with
 // " Press any key to continue ".

@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "files/list_browser.h"
+#include "system/file_entry.h"
+
 namespace tuvo {
 namespace {
 
@@ -18,11 +21,6 @@ struct Joint {
     int col;
     int row;
     char ch;
-};
-
-struct Column {
-    int col;
-    int width;
 };
 
 // Title box (rows 1-3), list box (row 3 to the last row of a 43-line screen),
@@ -98,12 +96,14 @@ constexpr std::array<Text, 5> kOperationTexts = {{
 constexpr Joint kOperationsJoint = {13, 17, '\xCF'};
 
 // The list columns between the separators, blanked below the last entry of a page.
-constexpr std::array<Column, 5> kListColumns = {{{2, 12}, {15, 8}, {24, 8}, {33, 5}, {39, 6}}};
+constexpr std::array<ListColumn, 5> kListColumns = {{{2, 12}, {15, 8}, {24, 8}, {33, 5}, {39, 6}}};
 
 constexpr std::size_t kEntryColumnsWidth = 31;
 constexpr int kTotalsCol = 62;
 constexpr int kTotalsRow = 6;
 constexpr int kMarkedRow = 7;
+// The byte totals end at the box's right border.
+constexpr std::size_t kTotalBytesWidth = 11;
 
 void write_at(Screen& screen, const Text& text) {
     screen.move_to(text.col, text.row);
@@ -185,9 +185,10 @@ void write_frame_title(Screen& screen, std::string_view op_name, std::string_vie
 void write_list_totals(Screen& screen, std::size_t count, std::uint64_t bytes,
                        std::size_t marked_count, std::uint64_t marked_bytes) {
     screen.move_to(kTotalsCol, kTotalsRow);
-    screen.write_raw(right_aligned(count, 5) + "\xB3 " + right_aligned(bytes, 11));
+    screen.write_raw(right_aligned(count, 5) + "\xB3 " + size_text(bytes, kTotalBytesWidth));
     screen.move_to(kTotalsCol, kMarkedRow);
-    screen.write_raw(right_aligned(marked_count, 5) + "\xB3 " + right_aligned(marked_bytes, 11));
+    screen.write_raw(right_aligned(marked_count, 5) + "\xB3 " +
+                     size_text(marked_bytes, kTotalBytesWidth));
 }
 
 std::string entry_columns(std::string_view size_column, std::string_view date,
@@ -202,14 +203,7 @@ std::string entry_columns(std::string_view size_column, std::string_view date,
 }
 
 void clear_list_rows(Screen& screen, int row, int count) {
-    const WindowState base = screen.state();
-    for (const Column& column : kListColumns) {
-        screen.full_window();
-        screen.move_to(base.origin_col + column.col - 1, base.origin_row + row - 1);
-        screen.open_window(column.width, count);
-        screen.clear_window();
-    }
-    screen.full_window();
+    clear_list_columns(screen, row, count, kListColumns);
 }
 
 }  // namespace tuvo

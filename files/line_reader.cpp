@@ -13,8 +13,10 @@
 #include "command/messages.h"
 #include "command/prompt.h"
 #include "files/stored_commands.h"
+#include "files/tree/subdirectory_picker.h"
 #include "platform/clock.h"
 #include "screen/keys.h"
+#include "system/drive_services.h"
 #include "tools/menus.h"
 
 namespace tuvo {
@@ -57,6 +59,11 @@ ClockTexts clock_texts() {
     std::snprintf(time.data(), time.size(), "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
                   now.second % 100);
     return {date.data(), time.data()};
+}
+
+// The last component of a directory path ("" for the root).
+std::string last_component(std::string_view path) {
+    return std::string(path.substr(path.find_last_of('\\') + 1));
 }
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -244,6 +251,8 @@ class LineReader {
     Next abandon();
     Next tab();
     // Keys of an empty prompt line.
+    Next pick_here();
+    Next pick_beside();
     Next no_more_directories();
     Next recall();
     Next menus();
@@ -297,6 +306,7 @@ class LineReader {
     }
 
     Next handle(Key key);
+    Next picked(const PickedSubdirectory& choice, std::string_view prefix, bool window_shown);
     Next function_key(Key key);
     Next run_at_once(std::string_view command);
     Next type(std::uint8_t character);
@@ -409,8 +419,8 @@ std::span<const KeyAction> LineReader::ending_keys() {
 
 std::span<const KeyAction> LineReader::empty_line_keys() {
     static constexpr std::array<KeyAction, 10> kKeys{{
-        {Key::ext(scan::kPgDn), &LineReader::no_more_directories},
-        {Key::ext(scan::kDown), &LineReader::no_more_directories},
+        {Key::ext(scan::kPgDn), &LineReader::pick_here},
+        {Key::ext(scan::kDown), &LineReader::pick_beside},
         {Key::ext(scan::kEnd), &LineReader::recall},
         {Key::ext(scan::kLeft), &LineReader::menus},
         {Key::ext(scan::kRight), &LineReader::menus},
@@ -611,6 +621,39 @@ Next LineReader::abandon() {
 Next LineReader::tab() {
     if (mode_ == Mode::prompt) return Next::keep_going;
     return finish(ReadOutcome::menus);
+}
+
+// PgDn: a subdirectory of the current directory becomes current.
+Next LineReader::pick_here() {
+    const std::string directory = current_directory(state_, current_drive(state_));
+    const bool window_shown = state_.loop.function_key_window_shown;
+    return picked(pick_subdirectory(state_, last_component(directory)), "", window_shown);
+}
+
+// Down: a directory beside the current one (a subdirectory of its parent) becomes current.
+Next LineReader::pick_beside() {
+    const char drive = current_drive(state_);
+    const std::string directory = current_directory(state_, drive);
+    if (directory == "\\" || !change_directory(state_, drive, "..")) return no_more_directories();
+    const bool window_shown = state_.loop.function_key_window_shown;
+    const PickedSubdirectory choice = pick_subdirectory(state_, last_component(directory));
+    change_directory(state_, drive, directory);
+    return picked(choice, "..\\", window_shown);
+}
+
+Next LineReader::picked(const PickedSubdirectory& choice, std::string_view prefix,
+                        bool window_shown) {
+    switch (choice.end) {
+        case PickedSubdirectory::End::none:
+            return no_more_directories();
+        case PickedSubdirectory::End::left:
+            // The function-key window went with the screen put back; the prompt draws it again.
+            if (window_shown) state_.loop.function_key_window_shown = false;
+            return finish(ReadOutcome::nothing);
+        case PickedSubdirectory::End::picked:
+            break;
+    }
+    return run_at_once(std::string(prefix) + choice.name + "/CD");
 }
 
 Next LineReader::no_more_directories() {

@@ -16,6 +16,17 @@ std::uint8_t upper(std::uint8_t c) {
 
 }  // namespace
 
+void clear_list_columns(Screen& screen, int row, int count, std::span<const ListColumn> columns) {
+    const WindowState base = screen.state();
+    for (const ListColumn& column : columns) {
+        screen.full_window();
+        screen.move_to(base.origin_col + column.col - 1, base.origin_row + row - 1);
+        screen.open_window(column.width, count);
+        screen.clear_window();
+    }
+    screen.full_window();
+}
+
 KeyResult LineStyle::on_letter(ListBrowser& browser, std::uint8_t character) {
     return browser.letter_search(character);
 }
@@ -105,8 +116,13 @@ void ListBrowser::paint_page() {
     std::size_t index = top_;
     int row = first_row_;
     int lines = 0;
-    for (; lines < page_height_ && index <= entry_count_; ++lines, ++index, ++row)
+    for (; index <= entry_count_; ++index) {
+        const int rows = style_.rows_of(index);
+        if (lines + rows > page_height_) break;
         write_line_at(index, row);
+        lines += rows;
+        row += rows;
+    }
     if (lines < page_height_) {
         enter_base_window();
         style_.clear_rows(*this, row, page_height_ - lines);

@@ -36,6 +36,9 @@ class LineStyle {
     virtual ~LineStyle() = default;
     // Writes the line of an entry (1-based) from the cursor at column 1 of its row.
     virtual void write_line(ListBrowser& browser, std::size_t index) = 0;
+    // The rows the line of an entry takes (an entry may bring a heading line of its own);
+    // a page holds the entries whose lines fit whole.
+    virtual int rows_of(std::size_t /*index*/) const { return 1; }
     // Blanks count rows of the list area from row on, below the last entry of a short page.
     virtual void clear_rows(ListBrowser& browser, int row, int count) = 0;
     // The character of an entry that the letter search compares.
@@ -58,6 +61,16 @@ struct BrowserLayout {
     std::size_t entry_count = 0;
     int restore_area = 1;  // the save area put back at Esc and Ctrl+C (0: none)
 };
+
+// A column of a list area, counted from column 1 of the browser's window.
+struct ListColumn {
+    int col;
+    int width;
+};
+
+// Blanks count rows of the columns from row on (in the current window), leaving what lies
+// between them (a table's separators) as it stands.
+void clear_list_columns(Screen& screen, int row, int count, std::span<const ListColumn> columns);
 
 class ListBrowser {
   public:

@@ -8,6 +8,7 @@
 #include "files/file_list_screen.h"
 #include "files/report.h"
 #include "system/disks.h"
+#include "system/file_entry.h"
 #include "system/file_search.h"
 
 namespace tuvo {
@@ -78,7 +79,7 @@ std::string size_column(const EntryFields& fields) {
     return display_size(fields.size);
 }
 
-std::string long_entry_text(const EntryFields& fields) {
+std::string name_size_date_time(const EntryFields& fields) {
     std::string text = name_text(fields);
     text += ' ';
     text += size_column(fields);
@@ -86,6 +87,11 @@ std::string long_entry_text(const EntryFields& fields) {
     text += display_date(fields.date);
     text += ' ';
     text += display_time(fields.time);
+    return text;
+}
+
+std::string long_entry_text(const EntryFields& fields) {
+    std::string text = name_size_date_time(fields);
     text += ' ';
     text += trimmed(std::string_view(fields.attributes.data(), fields.attributes.size()));
     return text;
@@ -155,10 +161,10 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
         if (!pager.line_done()) return false;
     }
     if (on_line != 0) screen.newline();
-    char totals[64];
-    std::snprintf(totals, sizeof totals, "%5zu files%11llu bytes", list.count(),
-                  static_cast<unsigned long long>(list.total_bytes()));
-    screen.write(totals);
+    // The total keeps a blank after "files", however large it is.
+    char count[16];
+    std::snprintf(count, sizeof count, "%5zu", list.count());
+    screen.write(std::string(count) + " files " + size_text(list.total_bytes(), 10) + " bytes");
     if (!context.has(SwitchId::use_tree)) {
         // Today's disks fill the 11-column field; a blank keeps the two figures apart.
         std::string free_text =

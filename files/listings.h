@@ -15,6 +15,9 @@ namespace tuvo {
 // The 8-column size column: the size, "<DIR>   " for a directory, "<VOL>   " for the label.
 std::string size_column(const EntryFields& fields);
 
+// An entry's name, size column, date and time, one blank between them.
+std::string name_size_date_time(const EntryFields& fields);
+
 // The long form of an entry: name, size column, date, time and attributes with
 // one blank between them and the attributes' trailing blanks removed.
 std::string long_entry_text(const EntryFields& fields);

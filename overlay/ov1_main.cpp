@@ -21,7 +21,8 @@ constexpr const char* kNameLine = "TUVO.OV1 6.01  Shell commands for TUVO";
 int refuse_direct_start() {
     std::cout << "\n"
               << kNameLine << "\nThis program cannot be run directly - it is used by TUVO.EXE\n";
-    return 0;
+    // A script that starts it by mistake learns that nothing was done.
+    return 1;
 }
 
 // Runs the carried command and chains back; returns only when tuvo cannot be started.

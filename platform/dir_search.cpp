@@ -84,6 +84,29 @@ std::optional<DirEntry> DirectorySearch::next() {
     return std::nullopt;
 }
 
+std::optional<DosName> DirectorySearch::next_file_name() {
+    leading_index_ = leading_.size();  // the label, "." and ".." are no files
+    while (index_ < names_.size()) {
+        const std::size_t index = index_++;
+        const DirectoryNames::Entry found = names_.entry(index);
+        if (!pattern_.matches(found.dos_name)) continue;
+        switch (found.kind) {
+            case EntryKind::file:
+            case EntryKind::special:
+                return found.dos_name;
+            case EntryKind::directory:
+                continue;
+            case EntryKind::symlink:
+            case EntryKind::unknown:
+                if (auto entry = entry_at(index);
+                    entry && !(entry->attributes & attribute::directory))
+                    return entry->name;
+                continue;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     DirectoryNames::Entry found = names_.entry(index);
     std::string host_name(found.host_name);

@@ -42,6 +42,10 @@ class DirectorySearch {
 
     // The next matching entry, or nothing when the search is done.
     std::optional<DirEntry> next();
+    // The name of the next matching entry that is neither a directory nor the label
+    // (nor "." or ".."); only links and entries of a kind the directory does not
+    // tell are looked at, so a search for names alone reads the directory and no inode.
+    std::optional<DosName> next_file_name();
     // The directory searched.
     const DosDirectory& directory() const { return directory_; }
 

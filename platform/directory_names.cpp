@@ -4,8 +4,11 @@
 #include "platform/directory_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/host_io.h"
 
@@ -137,15 +140,34 @@ bool preferred_over(std::string_view candidate, std::string_view current, const 
 }  // namespace
 
 Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
-    DIR* dir = opendir(host_directory.c_str());
+    return read_directory(opendir(host_directory.c_str()));
+}
+
+Result<DirectoryNames> DirectoryNames::read(int directory_fd) {
+    const int own = fcntl(directory_fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return status_from_last_error();
+    DIR* dir = fdopendir(own);
+    if (dir == nullptr) {
+        const DosStatus status = status_from_last_error();
+        close(own);
+        return status;
+    }
+    rewinddir(dir);
+    return read_directory(dir);
+}
+
+Result<DirectoryNames> DirectoryNames::read_directory(DIR* dir) {
     if (dir == nullptr) return status_from_last_error();
     DirectoryNames names;
+    errno = 0;
     while (const dirent* entry = readdir(dir)) {
         if (is_dot_or_dot_dot(entry->d_name)) continue;
         std::string_view name(entry->d_name);
         names.add(name, kind_of(entry->d_type));
     }
+    const int error = errno;
     closedir(dir);
+    if (error != 0) return status_from_errno(error);
     names.assign_names();
     return names;
 }

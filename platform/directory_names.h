@@ -9,6 +9,8 @@
 // of the view like any file, so that the user can see it and delete it.
 #pragma once
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ class DirectoryNames {
 
     // Reads the host directory and maps every entry (not "." and "..") to its DOS name.
     static Result<DirectoryNames> read(const std::string& host_directory);
+    // The same from an open directory, which stays open and is read from its start.
+    static Result<DirectoryNames> read(int directory_fd);
     // The view of a list of host names, as if they made up a directory.
     static DirectoryNames from_host_names(const std::vector<std::string>& host_names);
 
@@ -53,6 +57,8 @@ class DirectoryNames {
         EntryKind kind;
         bool seen_directly;
     };
+    // Reads and closes an open directory stream (null: the error in errno).
+    static Result<DirectoryNames> read_directory(DIR* dir);
     void add(std::string_view host_name, EntryKind kind);
     void assign_names();
     std::string_view host_name_of(const Stored& stored) const;

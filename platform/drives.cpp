@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/directory_names.h"
 #include "platform/dos_names.h"
@@ -115,6 +116,26 @@ std::optional<DriveMapping> parse_drive_mapping(std::string_view text, std::stri
     }
     mapping.host_root = std::string(rest);
     return mapping;
+}
+
+bool check_drive_directories(const std::vector<DriveMapping>& mappings, std::string& error) {
+    for (const DriveMapping& mapping : mappings) {
+        struct stat st {};
+        const char* problem = nullptr;
+        if (::stat(mapping.host_root.c_str(), &st) != 0) {
+            problem = std::strerror(errno);
+        } else if (!S_ISDIR(st.st_mode)) {
+            problem = "Not a directory";
+        } else if (::access(mapping.host_root.c_str(), R_OK | X_OK) != 0) {
+            problem = std::strerror(errno);
+        }
+        if (problem != nullptr) {
+            error =
+                std::string("drive ") + mapping.letter + ": " + mapping.host_root + ": " + problem;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<std::vector<DriveMapping>> choose_drive_mappings(

@@ -32,6 +32,10 @@ std::optional<DriveMapping> parse_drive_mapping(std::string_view text, std::stri
 
 // The mappings to use: the --drive values when there are any, else TUVO_DRIVES (";"-separated),
 // else C: = "/". Nothing, with a message in `error`, for a malformed or repeated mapping.
+// Whether every mapping's host directory exists and can be read and entered;
+// otherwise false, with `error` naming the drive, the directory and why.
+bool check_drive_directories(const std::vector<DriveMapping>& mappings, std::string& error);
+
 std::optional<std::vector<DriveMapping>> choose_drive_mappings(
     const std::vector<std::string>& drive_options, const std::optional<std::string>& tuvo_drives,
     std::string& error);

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host_io.h"
 
@@ -79,6 +81,15 @@ std::optional<std::string> executable_directory() {
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return std::nullopt;
     return host::parent_of(std::string_view(buffer, static_cast<std::size_t>(length)));
+}
+
+bool can_create_file_at(const std::string& path, std::string& error) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (::access(directory.c_str(), W_OK | X_OK) == 0) return true;
+    error = path + ": " + std::strerror(errno);
+    return false;
 }
 
 }  // namespace tuvo::platform

@@ -1,7 +1,8 @@
 // The host environment as TUVO sees it: variables, the whole environment as
 // NAME=VALUE strings, PATH as host directories and in DOS form
 // ("C:\USR\BIN;C:\BIN"), the host working directory, and the directory of the
-// running executable (where TUVO.HLP and tuvo.ov1 are found).
+// running executable (where TUVO.HLP and tuvo.ov1 are found), and whether a
+// file named on the command line could be created.
 #pragma once
 
 #include <optional>
@@ -31,6 +32,10 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
 
 // The host working directory of the process.
 std::string host_working_directory();
+
+// Whether a file could be created at a host path named on the command line:
+// its directory exists and may be written to; otherwise `error` says why.
+bool can_create_file_at(const std::string& path, std::string& error);
 
 // The directory holding the running executable.
 std::optional<std::string> executable_directory();

@@ -54,13 +54,44 @@ DosStatus make_directory(Location& directory) {
     return DosStatus::ok;
 }
 
+namespace {
+
+// The directory a host path names, opened component by component from the drive's root
+// without following any link; nothing when a component is a link or no directory.
+host::UniqueFd open_without_links(const std::string& root, const std::string& path) {
+    host::UniqueFd fd(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid() || !host::is_within(path, root)) return {};
+    std::string_view rest = std::string_view(path).substr(root == "/" ? 1 : root.size());
+    while (!rest.empty()) {
+        if (rest.front() == '/') {
+            rest.remove_prefix(1);
+            continue;
+        }
+        const std::string component(rest.substr(0, rest.find('/')));
+        rest.remove_prefix(component.size());
+        host::UniqueFd next(
+            openat(fd.get(), component.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) return {};
+        fd = std::move(next);
+    }
+    return fd;
+}
+
+}  // namespace
+
 DosStatus remove_directory(const Drives& drives, const Location& directory) {
     if (!directory.exists()) return DosStatus::path_not_found;
-    std::string path = directory.host_path();
+    const std::string path = directory.host_path();
+    const host::UniqueFd parent =
+        open_without_links(drives.host_root(directory.drive), directory.host_directory);
+    if (!parent.valid()) return DosStatus::path_not_found;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosStatus::path_not_found;
+    if (fstatat(parent.get(), directory.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode)) {
+        return DosStatus::path_not_found;
+    }
     if (drives.directory_in_use(path)) return DosStatus::current_directory;
-    if (rmdir(path.c_str()) != 0) {
+    if (unlinkat(parent.get(), directory.host_name.c_str(), AT_REMOVEDIR) != 0) {
         return errno == EEXIST ? DosStatus::access_denied : status_from_last_error();
     }
     return DosStatus::ok;

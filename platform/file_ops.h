@@ -26,7 +26,8 @@ DosStatus make_directory(Location& directory);
 
 // Removes an empty directory. current_directory when it is a drive's root or current
 // directory or the process's working directory; access_denied when it is not empty;
-// path_not_found when there is no such directory.
+// path_not_found when there is no such directory, or when it or a directory on its way
+// from the drive's root is a symbolic link (nothing is removed through a link).
 DosStatus remove_directory(const Drives& drives, const Location& directory);
 
 // Sets an entry's modification time, to the nanosecond.

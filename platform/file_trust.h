@@ -3,11 +3,18 @@
 // so that a directory someone else can write to never runs their commands.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/dos_file.h"
 
 namespace tuvo::platform {
 
 // Whether an open file belongs to the running user and no one else may write to it.
 bool is_users_own(const DosFile& file);
+
+// Why an open file is not the user's own ("belongs to another user", "may be
+// written by group or others"); nothing when it is.
+std::optional<std::string> why_not_users_own(const DosFile& file);
 
 }  // namespace tuvo::platform

@@ -11,7 +11,7 @@
 namespace tuvo::platform {
 namespace {
 
-std::string first_line(const std::string& path) {
+std::string first_line(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
@@ -35,8 +35,8 @@ std::uint64_t meminfo_bytes(const std::string& meminfo, std::string_view key) {
 
 // Counts the entries of a directory that `accept` takes.
 template <class Accept>
-int count_entries(const char* directory, Accept accept) {
-    DIR* dir = opendir(directory);
+int count_entries(const std::filesystem::path& directory, Accept accept) {
+    DIR* dir = opendir(directory.c_str());
     if (dir == nullptr) return 0;
     int count = 0;
     while (const dirent* entry = readdir(dir)) {
@@ -52,34 +52,37 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-SystemInfo read_system_info() {
+SystemInfo read_system_info(const std::filesystem::path& root) {
     SystemInfo info;
     utsname names{};
     if (uname(&names) == 0) info.kernel_release = names.release;
-    info.bios_date = first_line("/sys/class/dmi/id/bios_date");
-    info.bios_vendor = first_line("/sys/class/dmi/id/bios_vendor");
-    info.bios_version = first_line("/sys/class/dmi/id/bios_version");
+    const std::filesystem::path firmware = root / "sys/class/dmi/id";
+    info.bios_date = first_line(firmware / "bios_date");
+    info.bios_vendor = first_line(firmware / "bios_vendor");
+    info.bios_version = first_line(firmware / "bios_version");
 
-    std::ifstream meminfo_file("/proc/meminfo");
+    std::ifstream meminfo_file(root / "proc/meminfo");
     std::ostringstream meminfo;
     meminfo << meminfo_file.rdbuf();
     info.memory_total_bytes = meminfo_bytes(meminfo.str(), "MemTotal");
     info.memory_available_bytes = meminfo_bytes(meminfo.str(), "MemAvailable");
 
-    info.serial_ports = count_entries("/sys/class/tty", [](std::string_view name) {
+    const std::filesystem::path ttys = root / "sys/class/tty";
+    info.serial_ports = count_entries(ttys, [&ttys](std::string_view name) {
         if (starts_with(name, "ttyUSB") || starts_with(name, "ttyACM")) return true;
         if (!starts_with(name, "ttyS")) return false;
-        std::string type = first_line("/sys/class/tty/" + std::string(name) + "/type");
+        std::string type = first_line(ttys / name / "type");
         return !type.empty() && type != "0";
     });
+    const std::filesystem::path devices = root / "dev";
     info.parallel_ports =
-        count_entries("/dev", [](std::string_view name) { return starts_with(name, "parport"); });
+        count_entries(devices, [](std::string_view name) { return starts_with(name, "parport"); });
     if (info.parallel_ports == 0) {
-        info.parallel_ports = count_entries("/dev", [](std::string_view name) {
+        info.parallel_ports = count_entries(devices, [](std::string_view name) {
             return name.size() > 2 && starts_with(name, "lp") && name[2] >= '0' && name[2] <= '9';
         });
     }
-    info.game_adapter = count_entries("/dev/input", [](std::string_view name) {
+    info.game_adapter = count_entries(devices / "input", [](std::string_view name) {
                             return starts_with(name, "js");
                         }) > 0;
     return info;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace tuvo::platform {
@@ -20,7 +21,8 @@ struct SystemInfo {
     bool game_adapter = false;
 };
 
-// Reads the facts from uname, /sys/class/dmi/id, /proc/meminfo and the devices present.
-SystemInfo read_system_info();
+// Reads the facts from uname, /sys/class/dmi/id, /proc/meminfo and the devices
+// present, in the tree under root (the host's own tree but for tests).
+SystemInfo read_system_info(const std::filesystem::path& root = "/");
 
 }  // namespace tuvo::platform

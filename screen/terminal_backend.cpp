@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -319,6 +320,24 @@ class TerminalBackend final : public Backend {
     short next_pair_ = 1;
 };
 
+// Whether the terminal type's description has cursor addressing. The
+// description is loaded for a screen whose output goes nowhere, so that the
+// check itself sends nothing to the terminal.
+bool can_address_cursor(const char* term, std::FILE* input) {
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr) return true;
+    SCREEN* probe = newterm(term, sink, input);
+    bool addressable = true;
+    if (probe != nullptr) {
+        const char* cursor_address = tigetstr("cup");
+        addressable = cursor_address != nullptr && cursor_address != reinterpret_cast<char*>(-1);
+        endwin();
+        delscreen(probe);
+    }
+    std::fclose(sink);
+    return addressable;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
@@ -342,6 +361,13 @@ std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
         error = "TUVO needs to know the terminal's type, and TERM is not set.";
+        return nullptr;
+    }
+    // A terminal that cannot place its cursor (TERM=dumb and the like) would show
+    // every screen garbled; its description is read before anything is sent to it.
+    if (!can_address_cursor(term, tty->stream())) {
+        error = std::string("TUVO needs a terminal that can move its cursor; TERM=") + term +
+                " cannot.";
         return nullptr;
     }
     // The size comes from the terminal itself, never from stale LINES and COLUMNS.

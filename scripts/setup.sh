@@ -11,7 +11,8 @@ mode=${1:-start}
 [ $# -gt 0 ] && shift
 
 packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
-          libgtest-dev clang libclang-rt-14-dev clang-format tmux attr hyperfine vim-tiny)
+          libgtest-dev clang libclang-rt-14-dev clang-format tmux attr hyperfine vim-tiny
+          dpkg-dev groff-base man-db lintian fish)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -38,16 +39,24 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    # The manual page reads without a warning, and the Debian package holds what it must.
+    manual_warnings=$(groff -ww -z -man docs/tuvo.1 2>&1)
+    [ -z "$manual_warnings" ] || { echo "$manual_warnings"; exit 1; }
+    bash scripts/package.sh
     if [ -f fuzz/CMakeLists.txt ]; then
         CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_FUZZ=ON \
             -DTUVO_TESTS=OFF >/dev/null
         cmake --build build-fuzz -j "$jobs"
         for target in build-fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
-            echo "fuzzing $(basename "$target") for 30 seconds"
-            "$target" -max_total_time=30 -max_len=200 -timeout=5 -print_final_stats=0 \
-                >"build-fuzz/$(basename "$target").log" 2>&1 \
-                || { tail -50 "build-fuzz/$(basename "$target").log"; exit 1; }
+            name=$(basename "$target")
+            dictionary=()
+            [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+            echo "fuzzing $name for 25 seconds"
+            "$target" "${dictionary[@]}" -max_total_time=25 -max_len=200 -timeout=5 \
+                -artifact_prefix="build-fuzz/$name-" \
+                -print_final_stats=0 >"build-fuzz/$name.log" 2>&1 \
+                || { tail -50 "build-fuzz/$name.log"; exit 1; }
         done
     fi
     ;;

@@ -118,7 +118,10 @@ void set_normal_screen(ProgramState& state) {
 }
 
 void set_tall_screen(ProgramState& state) {
-    if (state.backend->max_rows() < kTallScreen) return;
+    if (state.backend->max_rows() < kTallScreen) {
+        show_line(state.screen, tall_screen_refused_line(state.backend->terminal_rows()));
+        return;
+    }
     const int col = state.screen.col();
     const int row = state.screen.row();
     state.screen.set_rows(kTallScreen);
@@ -209,6 +212,12 @@ bool is_read_only(const platform::Location& place) {
 }
 
 }  // namespace
+
+std::string tall_screen_refused_line(int terminal_rows) {
+    return "The terminal has " + std::to_string(terminal_rows) + " lines, too few for " +
+           std::to_string(kTallScreen) + "; the screen stays at " + std::to_string(kNormalScreen) +
+           " lines";
+}
 
 bool run_definition_line(ProgramState& state, std::string_view line) {
     line = trim_right(line);

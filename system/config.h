@@ -14,6 +14,10 @@ namespace tuvo {
 
 struct ExecutionContext;
 
+// The line that says a terminal has too few lines for the 43-line screen, which
+// then stays at 25 lines.
+std::string tall_screen_refused_line(int terminal_rows);
+
 // Stores an =FNKEYn or =MENULn definition; false when the line is not one.
 bool run_definition_line(ProgramState& state, std::string_view line);
 

@@ -107,6 +107,13 @@ std::optional<DirectoryHit> DirectorySearch::next() {
     return DirectoryHit{std::string(entry->name.chars()), record_of(*entry)};
 }
 
+std::optional<std::string> DirectorySearch::next_file_name() {
+    if (!impl_->search) return std::nullopt;
+    const std::optional<platform::DosName> name = impl_->search->next_file_name();
+    if (!name) return std::nullopt;
+    return std::string(name->chars());
+}
+
 DiskSpace disk_space(ProgramState& state, char drive) {
     DiskSpace space;
     const platform::Result<platform::DiskSpace> measured =

@@ -48,6 +48,9 @@ class DirectorySearch {
 
     // The next matching entry, or nothing at the end of the directory.
     std::optional<DirectoryHit> next();
+    // The 11-character name of the next matching entry that is neither a directory nor
+    // the volume label, found without reading the entry's record.
+    std::optional<std::string> next_file_name();
 
   private:
     struct Impl;

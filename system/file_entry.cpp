@@ -230,6 +230,24 @@ std::string display_size(const std::array<char, kSizeWidth>& size) {
     return text;
 }
 
+std::string size_text(std::uint64_t bytes, std::size_t width) {
+    const auto right_aligned = [width](std::string text) {
+        if (text.size() < width) text.insert(0, width - text.size(), ' ');
+        return text;
+    };
+    std::string plain = std::to_string(bytes);
+    if (plain.size() <= width) return right_aligned(std::move(plain));
+    std::string in_unit;
+    for (const SizeUnit& unit : kSizeUnits) {
+        const std::uint64_t step = std::uint64_t{1} << unit.shift;
+        in_unit = std::to_string(bytes / step + (bytes % step != 0 ? 1 : 0)) + unit.marker;
+        if (in_unit.size() <= width) break;
+    }
+    // Beyond the largest unit the field shows as many of its digits as fit.
+    if (in_unit.size() > width) in_unit.erase(0, in_unit.size() - width);
+    return right_aligned(std::move(in_unit));
+}
+
 std::array<char, kNameWidth> list_name(std::string_view name_and_extension) {
     std::array<char, kNameWidth> name{};
     name.fill(' ');

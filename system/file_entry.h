@@ -94,6 +94,12 @@ std::array<char, kSizeWidth> encode_size(std::uint64_t bytes);
 // unit followed by the unit letter ("  97657K").
 std::string display_size(const std::array<char, kSizeWidth>& size);
 
+// A size (or a total of sizes) right-aligned in a field of `width` columns:
+// the decimal bytes when they fit, else the number in the smallest unit that
+// fits (K, M, T: 2^10, 2^20, 2^40 bytes, rounded up) followed by its letter,
+// as the entries show theirs. Never wider than the field.
+std::string size_text(std::uint64_t bytes, std::size_t width);
+
 // The 12-character list name (NAME    .EXT) of an 11-character directory name (8 + 3).
 std::array<char, kNameWidth> list_name(std::string_view name_and_extension);
 

@@ -20,15 +20,6 @@ std::string input_specification(const ListRequest& request) {
                                    input_name12(*request.input));
 }
 
-// Asks the continue question; true unless the answer is Esc. The question line is erased.
-bool continue_question(ProgramState& state) {
-    state.screen.write(kContinueQuestion);
-    const Key key = state.keyboard.wait();
-    state.screen.carriage_return();
-    state.screen.clear_to_eol();
-    return !key.is(ascii::kEsc);
-}
-
 EntryFields fields_of(const DirectoryHit& hit, char kind) {
     EntryFields fields;
     fields.kind = kind;
@@ -54,8 +45,9 @@ std::optional<DirectoryHit> next_selected(DirectorySearch& search, const ListReq
     return std::nullopt;
 }
 
-bool same_stamp_and_size(const DirectoryRecord& a, const EntryFields& b) {
-    return a.date == b.date && a.time == b.time && a.size == b.size;
+// The exact byte counts decide too: beyond eight digits the size field is rounded.
+bool same_stamp_and_size(const DirectoryRecord& a, const EntryFields& b, std::uint64_t b_bytes) {
+    return a.date == b.date && a.time == b.time && a.size == b.size && a.bytes == b_bytes;
 }
 
 // Drops the entries that /BO or /DI leaves out; false when the command is to end.
@@ -89,7 +81,10 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         if (!found)
             drop = request.compare_both;
         else
-            drop = request.compare_differences && same_stamp_and_size(found->record, fields);
+            drop = request.compare_differences &&
+                   same_stamp_and_size(found->record, fields, list.entry(index).bytes);
+        if (drop && found && request.identical_outputs != nullptr)
+            request.identical_outputs->push_back(list_name(name11));
         if (drop) list.remove(index);
     }
     if (!request.use_tree)
@@ -105,6 +100,14 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
 }
 
 }  // namespace
+
+bool continue_question(ProgramState& state) {
+    state.screen.write(kContinueQuestion);
+    const Key key = state.keyboard.wait();
+    state.screen.carriage_return();
+    state.screen.clear_to_eol();
+    return !key.is(ascii::kEsc);
+}
 
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input) {
     SelectionCriteria criteria;

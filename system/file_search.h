@@ -5,7 +5,9 @@
 // over a tree meets many directories with nothing to do).
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "command/parser.h"
 #include "command/program_state.h"
@@ -28,6 +30,8 @@ struct ListRequest {
     std::string output_directory;
     std::string output_directory_saved;
     std::string output_pattern;  // normalized output specification
+    // /DI: receives the output names whose files the filter found identical.
+    std::vector<std::array<char, kNameWidth>>* identical_outputs = nullptr;
 };
 
 enum class BuildOutcome {
@@ -38,6 +42,10 @@ enum class BuildOutcome {
 
 // The selection criteria of a parsed command and its input specification.
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input);
+
+// Asks "Esc to quit, any other key to continue " and reads one key; false for
+// Esc. The question line is erased.
+bool continue_question(ProgramState& state);
 
 // Builds state.file_list for the request.
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request);

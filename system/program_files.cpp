@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "command/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
@@ -22,6 +23,18 @@ bool is_file(const platform::Location& place) {
     return attributes && (*attributes & platform::attribute::directory) == 0;
 }
 
+// The user's own configuration directory: $XDG_CONFIG_HOME/tuvo, by default
+// ~/.config/tuvo; none when neither variable gives an absolute path.
+std::optional<std::string> user_config_directory() {
+    const std::optional<std::string> config_home =
+        platform::environment_variable("XDG_CONFIG_HOME");
+    if (config_home && !config_home->empty() && config_home->front() == '/')
+        return *config_home + "/tuvo";
+    const std::optional<std::string> home = platform::environment_variable("HOME");
+    if (home && !home->empty() && home->front() == '/') return *home + "/.config/tuvo";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<platform::Location> program_file_places(const platform::Drives& drives,
@@ -38,6 +51,9 @@ std::vector<platform::Location> program_file_places(const platform::Drives& driv
     };
     const char drive = drives.current_drive();
     add(platform::locate(drives, drive, dos_name->plain()));
+    if (const std::optional<std::string> config = user_config_directory()) {
+        add(platform::locate_in_host_directory(drives, *config, *dos_name));
+    }
     if (const std::optional<std::string> path = platform::environment_variable("PATH")) {
         for (const std::string& directory : platform::path_directories(*path)) {
             add(platform::locate_in_host_directory(drives, directory, *dos_name));
@@ -59,7 +75,12 @@ std::optional<platform::Location> locate_program_file(const platform::Drives& dr
 void open_startup_command_file(ProgramState& state) {
     for (const platform::Location& place : program_file_places(state.drives, kStartupFile)) {
         platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(place);
-        if (!opened || !platform::is_users_own(*opened)) continue;
+        if (!opened) continue;
+        if (const std::optional<std::string> why = platform::why_not_users_own(*opened)) {
+            // Said, so that a user knows why the settings did not come back.
+            show_line(state.screen, std::string(kStartupFile) + " not run: it " + *why);
+            continue;
+        }
         state.command_file = command_file_over(std::move(opened).value(), place.host_path());
         return;
     }

@@ -1,8 +1,9 @@
 // The program-file locator: where TUVO finds the files it ships with or reads
 // at start (STD.TVC, TUVO.HLP). It looks in the current directory of the current
-// drive, then in each directory of PATH, then in the directory of the running
-// executable. Also the start-up command file, which is run only when it is the
-// user's own.
+// drive, then in the user's configuration directory ($XDG_CONFIG_HOME/tuvo, by
+// default ~/.config/tuvo), then in each directory of PATH, then in the
+// directory of the running executable. Also the start-up command file, which is run only when it is
+// the user's own.
 #pragma once
 
 #include <optional>

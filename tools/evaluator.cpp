@@ -19,7 +19,6 @@ constexpr std::string_view kEvaluatorSwitch = "/MA";
 constexpr int kMinBase = 2;
 constexpr int kMaxBase = 16;
 constexpr int kFractionDigits = 6;
-constexpr std::int64_t kIntegerBound = FixedPoint::kBound / FixedPoint::kScale;
 constexpr std::uint64_t kLow16Bits = 0xFFFF;
 constexpr std::uint64_t kBits16To23 = 0xFF0000;
 constexpr std::uint64_t kLow24Bits = 0xFFFFFF;
@@ -50,10 +49,6 @@ std::string_view without_leading_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
     return text;
-}
-
-FixedPoint reduced(Wide millionths) {
-    return FixedPoint::from_millionths(static_cast<std::int64_t>(millionths % FixedPoint::kBound));
 }
 
 Message invalid_number(std::string_view operand) {
@@ -109,7 +104,8 @@ std::int64_t fraction_millionths(std::vector<int> digits, int base) {
 
 // Digits with at most one point, in a base; at least one digit.
 std::optional<FixedPoint> read_digits(std::string_view text, int base) {
-    std::int64_t integer = 0;
+    // Digits beyond the register's range make an overflow, not a smaller number.
+    Wide integer = 0;
     std::vector<int> fraction;
     bool point = false;
     bool any_digit = false;
@@ -125,7 +121,7 @@ std::optional<FixedPoint> read_digits(std::string_view text, int base) {
         if (point) {
             fraction.push_back(digit);
         } else {
-            integer = (integer * base + digit) % kIntegerBound;
+            if (integer < FixedPoint::kBound) integer = integer * base + digit;
         }
     }
     if (!any_digit) return std::nullopt;
@@ -180,18 +176,20 @@ FixedPoint combine_bits(char op, FixedPoint left, FixedPoint right) {
 }
 
 FixedPoint apply(char op, FixedPoint left, FixedPoint right) {
+    if (left.overflowed()) return left;
+    if (right.overflowed()) return right;
     const Wide a = left.millionths();
     const Wide b = right.millionths();
     switch (op) {
         case '*':
-            return reduced(a * b / FixedPoint::kScale);
+            return FixedPoint::from_millionths(a * b / FixedPoint::kScale);
         case '/':
             if (b == 0) return FixedPoint{};
-            return reduced(a * FixedPoint::kScale / b);
+            return FixedPoint::from_millionths(a * FixedPoint::kScale / b);
         case '+':
-            return reduced(a + b);
+            return FixedPoint::from_millionths(a + b);
         case '-':
-            return reduced(a - b);
+            return FixedPoint::from_millionths(a - b);
         default:
             return combine_bits(op, left, right);
     }
@@ -200,6 +198,7 @@ FixedPoint apply(char op, FixedPoint left, FixedPoint right) {
 }  // namespace
 
 std::string format_decimal(FixedPoint value) {
+    if (value.overflowed()) return std::string(kOverflowText);
     const std::int64_t millionths = value.millionths();
     const std::uint64_t magnitude = millionths < 0 ? 0 - static_cast<std::uint64_t>(millionths)
                                                    : static_cast<std::uint64_t>(millionths);
@@ -276,7 +275,7 @@ Result<std::string> evaluate(std::string_view expression, std::string_view base_
     }
     const auto value = evaluate_value(expression);
     if (!value.ok()) return value.message();
-    if (!base.base) return format_decimal(value.value());
+    if (!base.base || value.value().overflowed()) return format_decimal(value.value());
     return convert_to_base(value.value().integer_part(), *base.base);
 }
 

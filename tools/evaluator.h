@@ -1,8 +1,8 @@
 // The expression evaluator: TUVO's programmer's calculator. An expression of
 // decimal, character and based operands joined by "*/+-&UuXx" is worked out
 // strictly from left to right in signed fixed-point numbers (10 integer
-// digits, 6 decimal places), and shown in decimal or, integer part only, in a
-// base from 2 to 16. The editor computes its addresses and counts here too.
+// digits, 6 decimal places; "Overflow" beyond them), and shown in decimal or, integer part only, in
+// a base from 2 to 16. The editor computes its addresses and counts here too.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,10 @@
 
 namespace tuvo {
 
-// A signed fixed-point number held as a whole count of millionths. Every value
-// keeps the low 10 digits of its integer part: digits above the tenth that an
-// operation or an operand produces are dropped, as in a 10-digit register, and
-// the sign is kept.
+// A signed fixed-point number held as a whole count of millionths, with at
+// most 10 integer digits: the calculator's register. Every operation is worked
+// out exactly and a result beyond the register's range is not wrapped into a
+// wrong number but marked as an overflow, which stays through later operations.
 class FixedPoint {
   public:
     static constexpr std::int64_t kScale = 1'000'000;
@@ -25,17 +25,31 @@ class FixedPoint {
 
     constexpr FixedPoint() = default;
 
-    // The value of a count of millionths, reduced to 10 integer digits.
-    static constexpr FixedPoint from_millionths(std::int64_t millionths) {
+    // The value of a count of millionths; an overflow beyond the register's range.
+    template <typename Integer>
+    static constexpr FixedPoint from_millionths(Integer millionths) {
         FixedPoint value;
-        value.millionths_ = millionths % kBound;
+        if (millionths >= kBound) {
+            value.millionths_ = kBound;
+        } else if (millionths <= -kBound) {
+            value.millionths_ = -kBound;
+        } else {
+            value.millionths_ = static_cast<std::int64_t>(millionths);
+        }
         return value;
     }
 
-    // The value of a whole number, reduced to 10 integer digits.
+    // The value of a whole number; an overflow beyond the register's range.
     static constexpr FixedPoint from_integer(std::int64_t integer) {
-        return from_millionths((integer % (kBound / kScale)) * kScale);
+        constexpr std::int64_t kIntegerBound = kBound / kScale;
+        if (integer >= kIntegerBound) return from_millionths(kBound);
+        if (integer <= -kIntegerBound) return from_millionths(-kBound);
+        return from_millionths(integer * kScale);
     }
+
+    // Whether a result left the register's range. An overflowed value's integer
+    // part is +-10^10, outside every range a caller checks.
+    constexpr bool overflowed() const { return millionths_ == kBound || millionths_ == -kBound; }
 
     // The value as a count of millionths.
     constexpr std::int64_t millionths() const { return millionths_; }
@@ -49,8 +63,12 @@ class FixedPoint {
     std::int64_t millionths_ = 0;
 };
 
+// The text shown instead of a result beyond the register's range.
+inline constexpr std::string_view kOverflowText = "Overflow";
+
 // The decimal form of a value: trailing zeros of the fraction and a bare point
-// dropped, "0" for an empty integer part, "-" in front of negative values.
+// dropped, "0" for an empty integer part, "-" in front of negative values;
+// "Overflow" for a value beyond the register's range.
 std::string format_decimal(FixedPoint value);
 
 // A whole number written in a base from 2 to 16 with upper-case digits and a

@@ -4,9 +4,18 @@
 // its first word, such as "3 +4/MA", is a shell command at the prompt.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
+#include <string>
+#include <variant>
 
+#include "command/line_split.h"
+#include "command/messages.h"
+#include "command/parser.h"
+#include "command/program_state.h"
 #include "tests/support/run_tuvo.h"
+#include "tools/evaluator.h"
 
 namespace tuvo::test {
 namespace {
@@ -81,12 +90,47 @@ TEST(CommandLine, CalculatorAnswersAsTheEvaluatorSays) {
         EXPECT_EQ(first_row_of(dir, c.command), c.shown) << c.command;
 }
 
+// What the parser makes of a command text that runs alone at start-up (one
+// piece, within the line's capacity) and goes to TUVO, not the shell: the one
+// line the program must show for it, when the parser answers with a message or
+// a value that fits a row in plain ASCII.
+std::optional<std::string> expected_line(const std::string& command) {
+    if (command.size() > MainLoopState::kLineCapacity) return std::nullopt;
+    std::size_t scan = 0;
+    const std::string piece = take_piece(command, scan, '|');
+    if (scan < command.size() || piece.empty() || piece.front() == '=' || piece.front() == '~' ||
+        classify_piece(piece) != PieceKind::tuvo_command) {
+        return std::nullopt;
+    }
+    ParseContext context;
+    context.files.drive_list = "C";
+    context.files.current_drive = 'C';
+    const ParseOutcome outcome = parse_command(piece, context);
+    std::string line;
+    if (const auto* message = std::get_if<Message>(&outcome)) {
+        line = message_line(*message);
+    } else if (const auto* expression = std::get_if<EvaluateExpression>(&outcome)) {
+        const Result<std::string> value = evaluate_command(expression->command_text);
+        line = value.ok() ? value.value() : message_line(value.message());
+    } else {
+        return std::nullopt;
+    }
+    const bool plain =
+        std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; });
+    if (!plain || line.size() > 80) return std::nullopt;
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
 TEST(CommandLine, AnyCommandTextEndsInAResultOrAMessage) {
     TempDir dir;
     std::mt19937 random(20261222);
     const std::string alphabet = "/=*?.:\\,()+-\"'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 |";
+    int answered = 0;
     for (int run = 0; run < 40; ++run) {
-        std::size_t length = random() % 120;
+        // Texts of the alphabet fit the line; raw bytes run past it as well.
+        std::size_t length = random() % (run % 2 == 0 ? MainLoopState::kLineCapacity + 1 : 120);
         std::string command;
         for (std::size_t i = 0; i < length; ++i) {
             command += run % 2 == 0 ? alphabet[random() % alphabet.size()]
@@ -97,7 +141,15 @@ TEST(CommandLine, AnyCommandTextEndsInAResultOrAMessage) {
                            .cwd = dir.path(),
                            .timeout_seconds = 20});
         EXPECT_EQ(r.exit_code, 0) << "command bytes: " << command << "\n" << r.err;
+        if (const std::optional<std::string> line = expected_line(command)) {
+            ++answered;
+            const auto rows = r.rows();
+            EXPECT_EQ(rows.empty() ? std::string() : rows.front(), *line)
+                << "command bytes: " << command;
+        }
     }
+    // The random texts reach the parser's messages, not only the shell.
+    EXPECT_GE(answered, 5);
 }
 
 }  // namespace

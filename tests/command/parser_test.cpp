@@ -171,6 +171,7 @@ TEST(Parser, AttributeLetters) {
 TEST(Parser, PageLength) {
     EXPECT_EQ(parsed("*.* /PL66").page_length, 66);
     EXPECT_EQ(parsed("*.* /PL65535").page_length, 65535);
+    EXPECT_EQ(parsed("*.* /PL1").page_length, 1);
     EXPECT_EQ(parsed("*.* /PL").page_length, 24);
     EXPECT_EQ(parsed("*.* /PL/CO").page_length, 24);
     EXPECT_EQ(parsed("LP:=*.* /PL").page_length, 60);

@@ -22,6 +22,15 @@ TEST(Startup, InteractiveStartShowsTheBannerAndThePrompt) {
 
 TEST(Startup, ATailOverSeventySevenCharactersIsRefusedBeforeTheBanner) {
     TempDir dir;
+    // 77 characters run as the command, alone.
+    std::string sum = "10";
+    while (sum.size() < 74)
+        sum += "+0";
+    const RunResult at_capacity =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), sum + "/MA"}, .cwd = dir.path()});
+    ASSERT_EQ((sum + "/MA").size(), 77u);
+    EXPECT_EQ(at_capacity.rows(), std::vector<std::string>{"10"}) << at_capacity.dump;
+
     std::string tail(78, 'A');
     auto r = run_tuvo({.args = {"--drive", "C=" + dir.path().string(), tail}, .cwd = dir.path()});
     EXPECT_EQ(r.exit_code, 0);

@@ -35,6 +35,14 @@ TEST(FileListFrame, FortyThreeLinesAndNoSingleFileOperations) {
               "│Directory of D:\\????????.TXT                                                  │");
 }
 
+TEST(FileListFrame, TotalsOfAnySizeStayInsideTheirBox) {
+    Screen screen;
+    draw_file_list_frame(screen, "Directory of", "C:\\????????.???", true);
+    write_list_totals(screen, 500, 99'999'999'999ULL, 499, 214'871'825'589ULL);
+    EXPECT_TRUE(screen.row_text(6).ends_with("  500│ 99999999999│")) << screen.row_text(6);
+    EXPECT_TRUE(screen.row_text(7).ends_with("  499│  209835768K│")) << screen.row_text(7);
+}
+
 TEST(FileListFrame, EntryColumnsShowSixAttributeLetters) {
     EXPECT_EQ(entry_columns("     512", " 3-17-87", "12:00", "RHSVDAxN"),
               "\xB3     512\xB3 3-17-87\xB3"

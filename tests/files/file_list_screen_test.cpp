@@ -212,6 +212,8 @@ TEST(FileListScreen, ReSortingAndReversing) {
     // F7 makes the next marked entry the top one.
     const RunResult next = run_on(c.path(), c.path(), "/LD", "{Down}{Down}{Ins}{Home}{F7}");
     EXPECT_EQ(names(next).substr(0, 1), "C");
+    const RunResult adjacent = run_on(c.path(), c.path(), "/LD", "{Down}{Ins}{Home}{F7}");
+    EXPECT_EQ(names(adjacent).substr(0, 1), "B") << "a mark on the very next entry";
 }
 
 TEST(FileListScreen, ShortViewPagesAfter23LinesAndThenEvery24) {

@@ -27,6 +27,7 @@ RunResult run_in(const TempDir& drive_c, const std::string& command, const std::
         options.args.push_back("--drive");
         options.args.push_back(drive);
     }
+    options.args.push_back("--");
     options.args.push_back(command);
     options.keys = keys;
     options.cwd = drive_c.path();
@@ -76,6 +77,17 @@ TEST(ShortListing, ShowsHeadingNamesTotalsAndFreeSpace) {
         rows[2],
         std::regex(R"(    3 files       1536 bytes {0,10}\d+ bytes free on C: out of \d+)")))
         << rows[2];
+}
+
+TEST(ShortListing, AHugeTotalKeepsItsBlankAndItsForm) {
+    TempDir c;
+    // A sparse file of 200 GiB costs no space.
+    fs::resize_file(c.write("HUGE.DAT", ""), 200ULL << 30);
+    c.write("SMALL.TXT", "x");
+    const RunResult result = run_in(c, "*.* /SD");
+    const std::vector<std::string> rows = result.rows();
+    ASSERT_GE(rows.size(), 3u) << result.dump;
+    EXPECT_EQ(rows[2].substr(0, 28), "    2 files 209715201K bytes") << rows[2];
 }
 
 TEST(ShortListing, NameAndExtensionFiltersAndDateWindows) {
@@ -146,8 +158,13 @@ TEST(ShortListing, HostNamesShowAndSelectByTheirDosNames) {
 
 TEST(ShortListing, MoreThan500FilesAskAndProcessExactly500) {
     TempDir c;
-    for (int i = 0; i < 501; ++i)
+    for (int i = 0; i < 500; ++i)
         c.write("F" + std::to_string(i) + ".DAT", "");
+    const RunResult full = run_in(c, "*.DAT /SD", "{Space}{Space}{Space}{Space}{Space}{Space}");
+    EXPECT_EQ(full.out.find("X23-"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find("  500 files          0 bytes"), std::string::npos) << full.out;
+
+    c.write("F500.DAT", "");
     const RunResult go_on = run_in(c, "*.DAT /SD", "x{Space}{Space}{Space}{Space}{Space}{Space}");
     EXPECT_NE(go_on.out.find("X23-More than  500 files matching C:????????.DAT"), std::string::npos)
         << go_on.out;

@@ -212,9 +212,17 @@ TEST(StoredCommands, TabMovesTheEditedLineAndKeepsTheFirstSlot) {
 
 TEST(StoredCommands, EnterRunsTheEditedLineWithoutRecordingIt) {
     TempDir c;
-    const RunResult result = run_keys(c, "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{Enter}");
-    EXPECT_TRUE(has_row_starting(result, "C}=MENUHD Ran ")) << result.dump;
-    EXPECT_NE(row(result, 3).find(" Ran "), std::string::npos);
+    const std::string edit = "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{End}X{Enter}";
+    const RunResult result = run_keys(c, edit);
+    EXPECT_TRUE(has_row_starting(result, "C}=MENUHD RanX ")) << result.dump;
+    EXPECT_NE(row(result, 3).find(" RanX "), std::string::npos);
+
+    // Reopened: the newest history line is still the one typed before, and the
+    // edit is stored back in its slot.
+    const RunResult history = run_keys(c, edit + "{Esc}");
+    EXPECT_EQ(row(history, 12), "J│=MENUON") << history.dump;
+    const RunResult slots = run_keys(c, edit + "{Esc}{Left}");
+    EXPECT_EQ(row(slots, 4), "2│=MENUHD RanX") << slots.dump;
 }
 
 TEST(StoredCommands, EditHelpBoxJoinsItsBars) {
@@ -355,6 +363,45 @@ TEST(StartupFile, ACommandFileThatRunsItselfEndsAtCtrlC) {
                     fs::perms::owner_read | fs::perms::owner_write);
     const RunResult typed = run_keys(quick, "{~;}{~b}{Enter}");
     EXPECT_TRUE(has_row_starting(typed, "C};b")) << typed.dump;
+}
+
+TEST(StartupFile, TheUsersConfigDirectoryComesAfterTheCurrentOneAndBeforePath) {
+    TempDir c, home, config, on_path;
+    const auto own = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(on_path.write("STD.TVC", ";from path\r\n"), own);
+    fs::permissions(config.write("tuvo/STD.TVC", ";from xdg config\r\n"), own);
+    fs::permissions(home.write(".config/tuvo/STD.TVC", ";from home config\r\n"), own);
+    struct Case {
+        std::vector<std::string> env;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"XDG_CONFIG_HOME=" + config.path().string(), "HOME=" + home.path().string()},
+         "from xdg config"},
+        {{"HOME=" + home.path().string()}, "from home config"},
+        // A relative XDG_CONFIG_HOME is not a configuration directory.
+        {{"XDG_CONFIG_HOME=relative", "HOME=" + home.path().string()}, "from home config"},
+    };
+    for (const Case& place : cases) {
+        RunOptions options;
+        options.args = {"--drive", "C=" + c.path().string()};
+        options.cwd = c.path();
+        options.env = place.env;
+        options.env.push_back("PATH=" + on_path.path().string());
+        const RunResult result = run_tuvo(options);
+        EXPECT_TRUE(shows(result, place.shown)) << place.shown << "\n" << result.dump;
+        EXPECT_FALSE(shows(result, "from path")) << result.dump;
+    }
+    // A file in the configuration directory that others may change is passed over.
+    fs::permissions(config.path() / "tuvo/STD.TVC", own | fs::perms::others_write);
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.cwd = c.path();
+    options.env = {"XDG_CONFIG_HOME=" + config.path().string(), "HOME=/nonexistent",
+                   "PATH=" + on_path.path().string()};
+    const RunResult result = run_tuvo(options);
+    EXPECT_FALSE(shows(result, "from xdg config")) << result.dump;
+    EXPECT_TRUE(shows(result, "from path")) << result.dump;
 }
 
 TEST(StartupFile, NotReadInOneShotMode) {

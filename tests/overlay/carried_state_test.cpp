@@ -76,5 +76,48 @@ TEST(CarriedState, TruncatedOrAlteredBlocksAreRefused) {
     EXPECT_FALSE(decode_carried_state(std::vector<std::uint8_t>(bytes.size(), 0xFF), error));
 }
 
+TEST(CarriedState, AFieldOnItsLimitIsKeptAndOnePastItRefused) {
+    struct Case {
+        const char* field;
+        void (*on_limit)(CarriedState&);
+        void (*past_limit)(CarriedState&);
+    };
+    const Case cases[] = {
+        {"cursor position in the line", [](CarriedState& cs) { cs.scan = 7; },
+         [](CarriedState& cs) { cs.scan = 8; }},
+        {"window column", [](CarriedState& cs) { cs.screen.window.origin_col = 80; },
+         [](CarriedState& cs) { cs.screen.window.origin_col = 81; }},
+        {"window row", [](CarriedState& cs) { cs.screen.window.origin_row = 43; },
+         [](CarriedState& cs) { cs.screen.window.origin_row = 44; }},
+        {"window width", [](CarriedState& cs) { cs.screen.window.width = 80; },
+         [](CarriedState& cs) { cs.screen.window.width = 81; }},
+        {"window height", [](CarriedState& cs) { cs.screen.window.height = 43; },
+         [](CarriedState& cs) { cs.screen.window.height = 44; }},
+        {"cursor column", [](CarriedState& cs) { cs.screen.window.col = 1; },
+         [](CarriedState& cs) { cs.screen.window.col = 0; }},
+        {"cursor row", [](CarriedState& cs) { cs.screen.window.row = 43; },
+         [](CarriedState& cs) { cs.screen.window.row = 44; }},
+        {"colour", [](CarriedState& cs) { cs.settings.menu_bg = 15; },
+         [](CarriedState& cs) { cs.settings.menu_bg = 16; }},
+        {"page length", [](CarriedState& cs) { cs.settings.page_length = 0; },
+         [](CarriedState& cs) { cs.settings.page_length = -1; }},
+        {"margin", [](CarriedState& cs) { cs.settings.margin = 999999; },
+         [](CarriedState& cs) { cs.settings.margin = 1000000; }},
+        {"screen height", [](CarriedState& cs) { cs.settings.screen_rows = 25; },
+         [](CarriedState& cs) { cs.settings.screen_rows = 24; }},
+        {"drive letter", [](CarriedState& cs) { cs.drives[0].letter = 'Z'; },
+         [](CarriedState& cs) { cs.drives[0].letter = '['; }},
+    };
+    std::string error;
+    for (const Case& c : cases) {
+        CarriedState on_limit = sample_state();
+        c.on_limit(on_limit);
+        EXPECT_TRUE(decode_carried_state(encode_carried_state(on_limit), error)) << c.field;
+        CarriedState past_limit = sample_state();
+        c.past_limit(past_limit);
+        EXPECT_FALSE(decode_carried_state(encode_carried_state(past_limit), error)) << c.field;
+    }
+}
+
 }  // namespace
 }  // namespace tuvo

@@ -91,7 +91,7 @@ TEST(Overlay, MissingTuvoBesideTheOverlayEndsWithX42) {
 
 TEST(Overlay, StartedByHandItRefusesToRun) {
     auto r = run_tuvo({.headless = false, .dump = false, .program = TUVO_OV1_BINARY});
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.out.find("This program cannot be run directly - it is used by TUVO.EXE"),
               std::string::npos)
         << r.out;

@@ -36,6 +36,10 @@ TEST(DriveMappings, ParsesLettersDirectoriesAndLabels) {
         {"C/x", false, 0, "", ""},
         {"C=", false, 0, "", ""},
         {"C=/x:BAD*", false, 0, "", ""},
+        {"C=/x:elevenchars", true, 'C', "/x", "ELEVENCHARS"},
+        {"C=/x:twelve_chars", false, 0, "", ""},
+        {"C=/x:ELEVENCH.ARS", true, 'C', "/x", "ELEVENCH.ARS"},
+        {"C=/x:TWELVECH.ARS1", false, 0, "", ""},
     };
     for (const auto& c : cases) {
         std::string error;

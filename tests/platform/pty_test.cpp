@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +61,37 @@ Finished run_in_pty(const PtyOptions& options) {
     result.status = start.process->wait_exit();
     result.directory = start.process->final_directory();
     return result;
+}
+
+// Reads what the child writes until text has appeared; false after timeout.
+bool read_until(PtyProcess& child, std::string_view text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string out;
+    std::vector<char> buffer(4096);
+    while (out.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (!child.wait(50, false, -1).output) continue;
+        std::ptrdiff_t got = child.read_output(buffer);
+        if (got == PtyProcess::kClosed) return false;
+        out.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+// The child's status as soon as it has ended; nullopt when it is still running
+// after timeout (it is then killed).
+std::optional<int> exit_within(PtyProcess& child, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<char> buffer(4096);
+    while (!child.poll_exit()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            child.kill(PtySignal::kill);
+            child.wait_exit();
+            return std::nullopt;
+        }
+        if (child.wait(20, false, -1).output) (void)child.read_output(buffer);
+    }
+    return child.poll_exit();
 }
 
 TEST(Interpreter, ComspecThenShellThenBinSh) {
@@ -156,12 +189,14 @@ TEST(Pty, SignalCharactersFollowTheFlag) {
             << done.output;
     }
 
-    PtyOptions options = shell_options("sleep 30");
-    PtyStart start = start_in_pty(options);
+    // Ctrl+C once the shell waits in a builtin: a signal that came while it
+    // was still starting a program would wait for that program to end.
+    PtyStart start = start_in_pty(shell_options("echo ready; read line"));
     ASSERT_TRUE(start.process);
     EXPECT_EQ(start.process->signals(), true);
+    ASSERT_TRUE(read_until(*start.process, "ready", std::chrono::seconds(10)));
     ASSERT_TRUE(start.process->write_input(std::string_view("\x03")) == 1);
-    EXPECT_EQ(start.process->wait_exit(), 130);  // SIGINT from the terminal
+    EXPECT_EQ(exit_within(*start.process, std::chrono::seconds(10)), 130);  // SIGINT
 }
 
 TEST(Pty, ResizeReachesTheChildAndKillEndsIt) {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -85,7 +87,20 @@ void drain(int fd, std::string& into, bool& open) {
 
 }  // namespace
 
+void expect_test_kind(std::initializer_list<std::string_view> kinds) {
+    const char* label = std::getenv("TUVO_TEST_KIND");
+    if (label == nullptr) return;
+    for (std::string_view kind : kinds) {
+        if (kind == label) return;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    ADD_FAILURE() << (test != nullptr ? test->test_suite_name() : "this test")
+                  << " runs under the label " << label
+                  << ": list its suite with its kind in tests/CMakeLists.txt";
+}
+
 RunResult run_tuvo(const RunOptions& options) {
+    expect_test_kind({"program", "tmux"});
     TempDir scratch;
     fs::path dump_path = scratch.path() / "dump.txt";
     fs::path attrs_path = scratch.path() / "attrs.txt";

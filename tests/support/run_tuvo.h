@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo::test {
@@ -32,6 +34,11 @@ struct RunOptions {
 };
 
 RunResult run_tuvo(const RunOptions& options);
+
+// Fails the running test when CTest runs it under a label (TUVO_TEST_KIND) not
+// among the kinds given: a test that runs a program belongs to the program or
+// tmux suites of tests/CMakeLists.txt, one that starts tmux to the tmux suites.
+void expect_test_kind(std::initializer_list<std::string_view> kinds);
 
 // A fresh temporary directory, removed with its contents on destruction.
 class TempDir {

@@ -84,6 +84,7 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& options) {
+    expect_test_kind({"tmux"});
     socket_ = (dir_.path() / "tmux.socket").string();
     // No status line (the pane is the whole window); the pane stays to be read
     // after its command ends.

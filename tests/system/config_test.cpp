@@ -35,11 +35,15 @@ TEST_F(ConfigLines, ValuesTheKeywordsTake) {
     EXPECT_TRUE(run_configuration_line(state, "=PAGELNXY"));
     EXPECT_TRUE(run_configuration_line(state, "=PAGELN1000"));
     EXPECT_EQ(state.settings.page_length, 70);
+    EXPECT_TRUE(run_configuration_line(state, "=PAGELN999"));
+    EXPECT_EQ(state.settings.page_length, 999);
 
     EXPECT_TRUE(run_configuration_line(state, "=MARGIN5"));
     EXPECT_EQ(state.settings.margin, 5);
     EXPECT_TRUE(run_configuration_line(state, "=MARGIN100"));
     EXPECT_EQ(state.settings.margin, 5);
+    EXPECT_TRUE(run_configuration_line(state, "=MARGIN99"));
+    EXPECT_EQ(state.settings.margin, 99);
 
     EXPECT_TRUE(run_configuration_line(state, "=COLORS1"));
     EXPECT_EQ(state.settings.normal_fg, 1);
@@ -56,11 +60,19 @@ TEST_F(ConfigLines, ValuesTheKeywordsTake) {
     EXPECT_EQ(state.settings.no_disk, "AB");
     EXPECT_TRUE(run_configuration_line(state, "=NODISK"));
     EXPECT_EQ(state.settings.no_disk, "");
+    EXPECT_TRUE(run_configuration_line(state, "=NODISK" + std::string(16, 'n')));
+    EXPECT_EQ(state.settings.no_disk, std::string(16, 'N'));
+    EXPECT_TRUE(run_configuration_line(state, "=NODISK" + std::string(16, 'n') + "x"));
+    EXPECT_EQ(state.settings.no_disk, std::string(16, 'N'));
 
     EXPECT_TRUE(run_configuration_line(state, "=menuhd Tools"));
     EXPECT_EQ(state.settings.menu_heading, std::string(10, ' ') + "Tools");
     EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(30, 'H')));
     EXPECT_EQ(state.settings.menu_heading, std::string(26, 'H'));
+    EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(25, 'h') + "x"));
+    EXPECT_EQ(state.settings.menu_heading, std::string(25, 'h') + "x");
+    EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(26, 'h') + "x"));
+    EXPECT_EQ(state.settings.menu_heading, std::string(26, 'h'));
 
     EXPECT_TRUE(run_configuration_line(state, "=CMDSEP#"));
     EXPECT_EQ(state.settings.command_separator, '#');
@@ -112,6 +124,14 @@ TEST_F(ConfigLines, DefinitionLinesKeepTheSeparator) {
     EXPECT_EQ(state.settings.menu_lines[1], std::string(26, 'm'));
     EXPECT_TRUE(run_definition_line(state, "=FNKEY3" + std::string(90, 'c')));
     EXPECT_EQ(state.settings.function_keys[2], std::string(77, 'c'));
+    EXPECT_TRUE(run_definition_line(state, "=FNKEY4" + std::string(76, 'c') + "x"));
+    EXPECT_EQ(state.settings.function_keys[3], std::string(76, 'c') + "x");
+    EXPECT_TRUE(run_definition_line(state, "=FNKEY4" + std::string(77, 'c') + "x"));
+    EXPECT_EQ(state.settings.function_keys[3], std::string(77, 'c'));
+    EXPECT_TRUE(run_definition_line(state, "=MENUL3" + std::string(25, 'm') + "x"));
+    EXPECT_EQ(state.settings.menu_lines[2], std::string(25, 'm') + "x");
+    EXPECT_TRUE(run_definition_line(state, "=MENUL3" + std::string(26, 'm') + "x"));
+    EXPECT_EQ(state.settings.menu_lines[2], std::string(26, 'm'));
     EXPECT_FALSE(run_definition_line(state, "=FNKEYX"));
     EXPECT_FALSE(run_definition_line(state, "=PAGELN66|=MARGIN5"));
 
@@ -165,6 +185,10 @@ TEST(SaveConfiguration, WritesTheThirtyOneLinesByteForByte) {
     EXPECT_EQ(c.read("SETUP.TVC"),
               saved_file({"=COLORS1000", "=FNKEY1A|B", "=PAGELN 66", "=MARGIN 5",
                           "=MENUHD          Tools", "=MENUL0Ten", "=NODISKAB"}));
+
+    // Every setting at its default, the page length and margin among them.
+    run_keys(c, "DEFAULT/WC{Enter}");
+    EXPECT_EQ(c.read("DEFAULT.TVC"), saved_file({}));
 }
 
 TEST(SaveConfiguration, SavedFileRestoresEverySetting) {

@@ -114,6 +114,29 @@ TEST(FileEntry, SizesSortAsTextAcrossEveryUnitBoundaryAndShowInEightColumns) {
         EXPECT_EQ(display_size(encode_size(s)).size(), 8u);
 }
 
+TEST(FileEntry, SizeTextsFitTheirFieldOnTheLimitAndPastIt) {
+    struct Case {
+        std::uint64_t bytes;
+        std::size_t width;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 11, "          0"},
+        {99'999'999'999ULL, 11, "99999999999"},
+        {100'000'000'000ULL, 11, "  97656250K"},
+        {214'871'825'589ULL, 11, " 209835768K"},
+        {9'999'999'999ULL, 10, "9999999999"},
+        {10'000'000'000ULL, 10, "  9765625K"},
+        {0xffff'ffff'ffff'ffffULL, 11, "   16777216T"},
+        {0xffff'ffff'ffff'ffffULL, 5, "7216T"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(size_text(c.bytes, c.width), c.text.substr(c.text.size() - c.width))
+            << c.bytes << " in " << c.width;
+        EXPECT_EQ(size_text(c.bytes, c.width).size(), c.width);
+    }
+}
+
 TEST(FileEntry, AttributeLettersFollowBitOrder) {
     const auto letters = attribute_letters(attr::kReadOnly | attr::kDirectory | attr::kArchive);
     EXPECT_EQ(std::string(letters.begin(), letters.end()), "RDA     ");

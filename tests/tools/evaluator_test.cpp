@@ -54,6 +54,7 @@ TEST(Evaluator, CommandsAndTheirResults) {
         {"7/2/MA10", "3"},
         {"255/MA16", "FF"},
         {"10/MA2", "1010"},
+        {"11,2/MA", "3"},
         {"0/MA2", "0"},
         {"-255/MA16", "-FF"},
         {"-7/2/MA16", "-3"},
@@ -91,6 +92,8 @@ TEST(Evaluator, Messages) {
         {"1.1.1,2/MA", "X17-Invalid number - 1.1.1,2"},
         {",16/MA", "X17-Invalid number - ,16"},
         {"10/MA17", "X18-Base must range from 2 to 16 - 17"},
+        {"1,1/MA", "X18-Base must range from 2 to 16 - 1,1"},
+        {"F,17/MA", "X18-Base must range from 2 to 16 - F,17"},
         {"10/MA1", "X18-Base must range from 2 to 16 - 1"},
         {"10/MAx", "X18-Base must range from 2 to 16 - X"},
         {"10/MA1 6", "X18-Base must range from 2 to 16 - 1 6"},
@@ -105,17 +108,36 @@ TEST(Evaluator, Messages) {
     }
 }
 
-// Values keep the low 10 digits of their integer part; nothing overflows.
-TEST(Evaluator, TenDigitRange) {
-    EXPECT_EQ(shown("9999999999/MA"), "9999999999");
-    EXPECT_EQ(shown("9999999999.999999/MA"), "9999999999.999999");
-    EXPECT_EQ(shown("9999999999+1/MA"), "0");
-    EXPECT_EQ(shown("12345678901/MA"), "2345678901");
-    EXPECT_EQ(shown("99999*100000/MA"), "9999900000");
-    EXPECT_EQ(shown("100000*100000/MA"), "0");
-    EXPECT_EQ(shown("-9999999999-2/MA"), "-1");
-    EXPECT_EQ(shown("9999999999/0.000001/MA"), "9999000000");
-    EXPECT_EQ(shown("123456789ABCDEF,16/MA16"), "225586DEF");
+// Every result within 10 integer digits is exact, on the limit too; one past
+// it, in any operand or any step, shows "Overflow", never a wrong number.
+TEST(Evaluator, TenDigitRangeIsExactAndOverflowIsSaid) {
+    struct Case {
+        std::string command;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"9999999999/MA", "9999999999"},
+        {"9999999999.999999/MA", "9999999999.999999"},
+        {"-9999999999.999999/MA", "-9999999999.999999"},
+        {"9999999999+1/MA", "Overflow"},
+        {"-9999999999-1/MA", "Overflow"},
+        {"12345678901/MA", "Overflow"},
+        {"99999*100000/MA", "9999900000"},
+        {"100000*100000/MA", "Overflow"},
+        {"99999999*99999999/MA", "Overflow"},
+        {"99999*99999/MA", "9999800001"},
+        {"9999999999/0.000001/MA", "Overflow"},
+        {"9999999999/0.5/MA", "Overflow"},
+        {"4999999999.5/0.5/MA", "9999999999"},
+        {"123456789ABCDEF,16/MA16", "Overflow"},
+        {"2540BE3FF,16/MA16", "2540BE3FF"},
+        // An overflow in one step stays, whatever follows.
+        {"100000*100000/100000/MA", "Overflow"},
+        {"100000*100000*0/MA16", "Overflow"},
+        {"100000*100000&1/MA", "Overflow"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(c.command), c.shown) << c.command;
 }
 
 TEST(Evaluator, LogicalOperatorsOn24Bits) {
@@ -140,7 +162,10 @@ TEST(Evaluator, ConversionAndDecimalForms) {
     EXPECT_EQ(format_decimal(FixedPoint::from_millionths(-500000)), "-0.5");
     EXPECT_EQ(format_decimal(FixedPoint::from_millionths(1)), "0.000001");
     EXPECT_EQ(format_decimal(FixedPoint{}), "0");
-    EXPECT_EQ(FixedPoint::from_integer(12345678901).integer_part(), 2345678901);
+    EXPECT_TRUE(FixedPoint::from_integer(10000000000).overflowed());
+    EXPECT_FALSE(FixedPoint::from_integer(9999999999).overflowed());
+    // An address beyond the range falls outside every range a caller checks.
+    EXPECT_GT(evaluate_value("100000*100000").value().integer_part(), 16777215);
 
     const auto address = evaluate_value("1000,16+10");
     ASSERT_TRUE(address.ok());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "screen/cp437.h"
@@ -193,9 +195,11 @@ TEST(Viewer, SpeedKeys) {
     EXPECT_EQ(adjusted_speed(9001, 'h'), 1);
     EXPECT_EQ(adjusted_speed(1, 'L'), 3001);
     EXPECT_EQ(adjusted_speed(1, 'x'), std::nullopt);
-    EXPECT_LT(line_delay_microseconds(1), line_delay_microseconds(501));
-    EXPECT_EQ(line_delay_microseconds(3001),
-              6 * line_delay_microseconds(501) - 5 * line_delay_microseconds(1));
+    // Ten microseconds a step: about 5 ms a line at 501, 30 ms at the slow 3,001.
+    const std::pair<int, std::int64_t> delays[] = {{-500, 0},   {0, 0},        {1, 10},
+                                                   {501, 5010}, {3001, 30010}, {9001, 90010}};
+    for (const auto& [speed, microseconds] : delays)
+        EXPECT_EQ(line_delay_microseconds(speed), microseconds) << speed;
 
     // Keys typed while scrolling: S and F change the speed and scrolling goes on;
     // any other key stops it at the prompt.

@@ -1,0 +1,186 @@
+// The directory commands over the drive table and the platform's directory
+// services; their messages are the numbered messages and the report lines.
+#include "files/tree/directory_commands.h"
+
+#include "command/messages.h"
+#include "files/report.h"
+#include "files/tree/directory_tree.h"
+#include "files/tree/tree_screen.h"
+#include "platform/file_ops.h"
+#include "platform/location.h"
+#include "system/drive_services.h"
+
+namespace tuvo {
+namespace {
+
+constexpr std::string_view kPleaseWait = "Please wait";
+constexpr std::string_view kSkippingRoot = "Skipping root dir";
+
+std::string trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+void show_message(ProgramState& state, MessageId id, std::string item = {}) {
+    show_message_line(state.screen, Message{id, std::move(item)});
+}
+
+void show_directory_not_found(ProgramState& state, char drive, std::string_view path) {
+    show_message(state, MessageId::directory_not_found,
+                 std::string(1, drive) + ":" + trimmed(path));
+}
+
+// The report line of a directory command, unless /NW is on.
+void report(ProgramState& state, const ExecutionContext& context, CommandId command,
+            ReportItems items) {
+    if (context.has(SwitchId::no_warning)) return;
+    show_line(state.screen, report_line(command, items));
+}
+
+void report_current_directory(ProgramState& state, const ExecutionContext& context,
+                              CommandId command, char drive) {
+    ReportItems items;
+    items.drive = drive;
+    items.path = current_directory(state, drive);
+    report(state, context, command, items);
+}
+
+TreeOrder tree_order(const ExecutionContext& context) {
+    if (context.has(SwitchId::sort_size)) return TreeOrder::by_size;
+    if (context.has(SwitchId::unsorted)) return TreeOrder::as_scanned;
+    return TreeOrder::by_path;
+}
+
+// Steps 2 to 5 of /TD: the scan from a directory, the drive's current directory kept.
+bool scan_from(ProgramState& state, char drive, const std::string& path) {
+    show_line(state.screen, kPleaseWait);
+    // The scan reads no keys, so nothing else would bring the line to the terminal first.
+    state.backend->flush(state.screen);
+    const std::string remembered = current_directory(state, drive);
+    if (path != "." && !make_current_directory(state, drive, path)) return false;
+    const auto start = state.drives.resolve_directory(drive, "");
+    if (start) scan_tree(state.drives, *start, state.tree);
+    change_directory(state, drive, remembered);
+    return start.ok();
+}
+
+}  // namespace
+
+bool make_current_directory(ProgramState& state, char drive, std::string_view path) {
+    if (select_drive(state, drive) && change_directory(state, drive, path)) return true;
+    show_directory_not_found(state, drive, path);
+    return false;
+}
+
+void run_tree(ProgramState& state, ExecutionContext& context) {
+    TreeTable& tree = state.tree;
+    const char drive = context.input_drive;
+    if (!context.input.operand_empty || !tree.holds_tree()) {
+        const std::string path = context.input.operand_empty ? "\\" : context.input.path;
+        if (!scan_from(state, drive, path)) return;
+    }
+    order_tree(tree, tree_order(context));
+    if (context.has(SwitchId::no_warning)) return;
+    const TreeScreenOutcome outcome = show_tree_screen(state);
+    switch (outcome.end) {
+        case TreeScreenOutcome::End::done:
+            return;
+        case TreeScreenOutcome::End::cancelled:
+            quit_command(state, context);
+            return;
+        case TreeScreenOutcome::End::change_directory:
+            break;
+    }
+    const std::string path = tree.directories[outcome.chosen].path;
+    if (!make_current_directory(state, tree.drive, path)) return;
+    report_current_directory(state, context, CommandId::tree, tree.drive);
+}
+
+void run_change_directory(ProgramState& state, ExecutionContext& context) {
+    const char drive = context.input_drive;
+    const std::string& path = context.input.path;
+    if (path != "." && !make_current_directory(state, drive, path)) return;
+    report_current_directory(state, context, CommandId::change_directory, drive);
+}
+
+void run_make_directory(ProgramState& state, ExecutionContext& context) {
+    const char drive = context.input_drive;
+    const std::string& path = context.input.path;
+    // A directory that exists already, "." and ".." included, is refused as DOS refuses it.
+    if (state.drives.resolve_directory(drive, path)) {
+        show_message(state, MessageId::cannot_make_directory);
+        return;
+    }
+    auto location = platform::locate(state.drives, drive, path);
+    if (!location) {
+        show_directory_not_found(state, drive, path);
+        return;
+    }
+    switch (platform::make_directory(*location)) {
+        case platform::DosStatus::ok: {
+            ReportItems items;
+            items.drive = drive;
+            items.path = location->dos_path();
+            report(state, context, CommandId::make_directory, items);
+            return;
+        }
+        case platform::DosStatus::access_denied:
+            show_message(state, MessageId::cannot_make_directory);
+            return;
+        default:
+            show_directory_not_found(state, drive, path);
+            return;
+    }
+}
+
+void run_remove_directory(ProgramState& state, ExecutionContext& context) {
+    const char drive = context.input_drive;
+    const std::string path = trimmed(context.input_path);
+    const auto directory = state.drives.resolve_directory(drive, path);
+    if (directory && directory->is_root()) {
+        show_line(state.screen, kSkippingRoot);
+        return;
+    }
+    auto location = directory ? platform::locate(state.drives, drive, directory->dos_path)
+                              : platform::Result<platform::Location>(directory.status());
+    const platform::DosStatus status = location
+                                           ? platform::remove_directory(state.drives, *location)
+                                           : platform::DosStatus::path_not_found;
+    switch (status) {
+        case platform::DosStatus::ok: {
+            ReportItems items;
+            items.drive = drive;
+            items.path = directory->dos_path;
+            report(state, context, CommandId::remove_directory, items);
+            return;
+        }
+        case platform::DosStatus::access_denied:
+            show_message(state, MessageId::directory_not_empty);
+            return;
+        case platform::DosStatus::path_not_found:
+            show_directory_not_found(state, drive, path);
+            return;
+        default:
+            show_message(state, MessageId::cannot_remove_current_directory);
+            return;
+    }
+}
+
+void run_make_volume_label(ProgramState& state, ExecutionContext& context) {
+    const char drive = context.input_drive;
+    std::string label = trimmed(context.parse.input_operand);
+    if (label.size() >= 2 && label[1] == ':') label.erase(0, 2);
+    for (char& c : label)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (label.empty() ||
+        state.drives.create_volume_label(drive, label) != platform::DosStatus::ok) {
+        show_message(state, MessageId::cannot_make_volume_label);
+        return;
+    }
+    ReportItems items;
+    items.drive = drive;
+    items.label = state.drives.volume_label(drive).value_or(label);
+    report(state, context, CommandId::make_volume_label, items);
+}
+
+}  // namespace tuvo

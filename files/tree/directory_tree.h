@@ -1,0 +1,28 @@
+// The directory tree of a drive: the scan that fills the tree table in the
+// pre-order of a depth-first walk (each directory followed by its
+// subdirectories before its next sibling), keeping the first 50 directories of
+// that order, and the orderings the table is stored in (by path, by size, or as
+// scanned). Directories behind symbolic links are counted, never entered;
+// a directory that cannot be read stays in the table with nothing counted.
+#pragma once
+
+#include "files/tree_table.h"
+#include "platform/drives.h"
+
+namespace tuvo {
+
+// Rebuilds the table from a scan that starts at a directory of a drive.
+void scan_tree(const platform::Drives& drives, const platform::DosDirectory& start,
+               TreeTable& table);
+
+// The orders the table can be kept in.
+enum class TreeOrder {
+    by_path,  // ascending byte order of the paths
+    by_size,  // ascending byte totals, then file counts, then paths
+    as_scanned,
+};
+
+// Sorts the table's directories into an order (as scanned leaves them as they stand).
+void order_tree(TreeTable& table, TreeOrder order);
+
+}  // namespace tuvo

@@ -1,0 +1,101 @@
+// The program's own options as a script sees them: what each prints, on
+// which stream, and the exit status.
+#include <gtest/gtest.h>
+
+#include "tests/support/run_tuvo.h"
+
+namespace tuvo::test {
+namespace {
+
+TEST(ProgramOptions, AnswerOnTheRightStreamWithTheirStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        std::string out_holds;  // "" when standard output must stay empty
+        std::string err_holds;  // "" when standard error must stay empty
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--cwd-file FILE", ""},
+        {{"-h"}, 0, "TUVO_PRINTER", ""},
+        {{"--version"}, 0, "tuvo 6.01", ""},
+        {{"--bogus"}, 2, "", "unknown option --bogus"},
+        {{"-x", "*.*/SD"}, 2, "", "unknown option -x"},
+        {{"--drive"}, 2, "", "option --drive needs a value"},
+        {{"--rows", "30"}, 2, "", "--rows takes 25 or 43"},
+        {{"--rows"}, 2, "", "option --rows needs a value"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run_tuvo({.args = c.args, .headless = false, .dump = false});
+        const std::string shown = c.args.front();
+        EXPECT_EQ(r.exit_code, c.exit_code) << shown;
+        if (c.out_holds.empty()) {
+            EXPECT_EQ(r.out, "") << shown;
+        } else {
+            EXPECT_NE(r.out.find(c.out_holds), std::string::npos) << shown << "\n" << r.out;
+        }
+        if (c.err_holds.empty()) {
+            EXPECT_EQ(r.err, "") << shown;
+        } else {
+            EXPECT_NE(r.err.find(c.err_holds), std::string::npos) << shown << "\n" << r.err;
+        }
+    }
+}
+
+TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
+    const RunResult help = run_tuvo({.args = {"--help"}, .headless = false, .dump = false});
+    const std::string manual = read_file(std::string(TUVO_SOURCE_DIR) + "/docs/tuvo.1");
+    for (const std::string option :
+         {"--drive", "--printer", "--rows", "--cwd-file", "--headless", "--keys", "--keys-file",
+          "--dump", "--dump-attrs", "--key-log", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+        std::string roff;
+        for (const char c : option) {
+            if (c == '-') roff += '\\';
+            roff += c;
+        }
+        EXPECT_NE(manual.find(roff), std::string::npos) << option << " is not in the manual";
+    }
+    for (const std::string line : {"TUVO_DRIVES", "TUVO_PRINTER", "TUVO_CWD_FILE", "man tuvo"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+}
+
+TEST(ProgramOptions, DoubleDashLetsACommandBeginWithADash) {
+    TempDir dir;
+    const RunResult r = run_tuvo(
+        {.args = {"--drive", "C=" + dir.path().string(), "--", "-5/MA"}, .cwd = dir.path()});
+    EXPECT_EQ(r.rows().front(), "-5");
+}
+
+TEST(ProgramOptions, CwdFileHoldsTheLastDirectoryOwnerOnly) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "sub" / "deep");
+    const std::string cwd_file = (dir.path() / "cwd").string();
+    const RunResult r =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "--cwd-file", cwd_file},
+                  .keys = "CD \\SUB\\DEEP{Enter}{Alt+F10}",
+                  .cwd = dir.path()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(read_file(cwd_file), (dir.path() / "sub" / "deep").string());
+    const auto perms = std::filesystem::status(cwd_file).permissions();
+    EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The variable does the same; a one-shot run writes the directory it ended in.
+    const std::string from_variable = (dir.path() / "cwd2").string();
+    run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "1+1/MA"},
+              .env = {"TUVO_CWD_FILE=" + from_variable},
+              .cwd = dir.path() / "sub"});
+    EXPECT_EQ(read_file(from_variable), (dir.path() / "sub").string());
+}
+
+TEST(ProgramOptions, CwdFileThatCannotBeWrittenIsSaidAndChangesNothing) {
+    TempDir dir;
+    const std::string cwd_file = (dir.path() / "missing" / "cwd").string();
+    const RunResult r =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "--cwd-file", cwd_file, "1+1/MA"},
+                  .cwd = dir.path()});
+    EXPECT_NE(r.err.find("cannot write the directory file"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(cwd_file));
+}
+
+}  // namespace
+}  // namespace tuvo::test
