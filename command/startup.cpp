@@ -15,6 +15,7 @@
 #include "platform/environment.h"
 #include "platform/private_file.h"
 #include "platform/program_chain.h"
+#include "platform/termination.h"
 #include "system/program_files.h"
 
 namespace tuvo {
@@ -139,7 +140,8 @@ int run_program(const ProgramOptions& given) {
         // A termination signal: the work in progress has been ended; the session closes.
     }
     const bool closed = close_session(*state);
-    write_last_directory(*state);
+    // A program ended from outside leaves the shell where it was.
+    if (platform::termination_signal() == 0) write_last_directory(*state);
     return session_exit_code(closed ? 0 : 1);
 }
 
