@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/attributes.h"
 #include "system/file_list.h"
 
 namespace {
@@ -24,7 +25,7 @@ tuvo::EntryFields random_entry(std::mt19937& random, int index) {
                           1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28));
     fields.time =
         tuvo::encode_time(static_cast<int>(random() % 24), static_cast<int>(random() % 60));
-    fields.attributes = tuvo::attribute_letters(tuvo::attr::kArchive);
+    fields.attributes = tuvo::attribute_letters(tuvo::platform::attribute::kArchive);
     fields.size = tuvo::encode_size(random() % 5'000'000);
     return fields;
 }

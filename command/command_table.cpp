@@ -13,8 +13,12 @@
 #include "files/run_command_file.h"
 #include "files/stored_commands.h"
 #include "files/tree/directory_commands.h"
+#include "platform/text.h"
 #include "system/config.h"
 #include "system/disks.h"
+#include "system/system_report.h"
+#include "tools/ascii_table.h"
+#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -352,6 +356,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,
@@ -364,6 +369,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
@@ -427,6 +433,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = true,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_help,
     },
 }};
 
@@ -469,17 +476,6 @@ constexpr bool tables_in_order() {
 static_assert(tables_in_order(), "both tables are indexed by their numbers");
 
 constexpr std::size_t kOpNameWidth = 13;
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

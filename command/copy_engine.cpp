@@ -69,13 +69,13 @@ class TextWriter {
     std::uint64_t& position_;
 };
 
-// The lines of a text file read through the block buffer: a line ends at a carriage
+// The lines of a copied text file, read through the block buffer: a line ends at a carriage
 // return (with the line feed after it) or a line feed; Ctrl+Z ends the file.
-class LineReader {
+class TextFileLines {
   public:
     enum class Read { line, end, failed };
 
-    LineReader(ProgramState& state, const DosFile& file)
+    TextFileLines(ProgramState& state, const DosFile& file)
         : buffer_(block_buffer(state)), keyboard_(state.keyboard), file_(file) {}
 
     // Starts again at line 1.
@@ -208,10 +208,10 @@ class OneCopy {
                 return ActionOutcome::next_file;
             }
             const auto attributes = platform::read_attributes(*output);
-            if (attributes && (*attributes & platform::attribute::directory) != 0) {
+            if (attributes && (*attributes & platform::attribute::kDirectory) != 0) {
                 return cannot_create(DosStatus::access_denied);
             }
-            if (attributes && (*attributes & platform::attribute::read_only) != 0 &&
+            if (attributes && (*attributes & platform::attribute::kReadOnly) != 0 &&
                 !override_read_only(task_, *output, task_.output_name)) {
                 return ActionOutcome::next_file;
             }
@@ -302,7 +302,7 @@ class OneCopy {
             const auto attributes = platform::read_attributes(input);
             if (attributes) {
                 (void)platform::write_attributes(
-                    input, static_cast<std::uint8_t>(*attributes & ~platform::attribute::archive));
+                    input, static_cast<std::uint8_t>(*attributes & ~platform::attribute::kArchive));
             }
         }
         return ActionOutcome::next_file;
@@ -328,20 +328,20 @@ class OneCopy {
 
     Step copy_lines(const DosFile& in, DosFile& out, std::uint64_t& position) {
         const LineSelection selection = parse_line_selection(context_.line_selection);
-        LineReader reader(state_, in);
+        TextFileLines reader(state_, in);
         TextWriter writer(state_, out, position);
         for (const LineRange& range : selection.ranges) {
             reader.rewind();
-            LineReader::Read read = LineReader::Read::line;
-            for (std::uint64_t skip = 1; skip < range.start && read == LineReader::Read::line;
+            TextFileLines::Read read = TextFileLines::Read::line;
+            for (std::uint64_t skip = 1; skip < range.start && read == TextFileLines::Read::line;
                  ++skip) {
                 read = reader.next(nullptr);
             }
-            for (std::uint64_t copied = 0; copied < range.count && read == LineReader::Read::line;
-                 ++copied) {
+            for (std::uint64_t copied = 0;
+                 copied < range.count && read == TextFileLines::Read::line; ++copied) {
                 read = reader.next(&writer);
             }
-            if (read == LineReader::Read::failed) return reader.failure();
+            if (read == TextFileLines::Read::failed) return reader.failure();
         }
         if (selection.error) show(*selection.error);
         const char end_mark[] = {kEndOfFile};

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "command/messages.h"
+#include "platform/text.h"
+#include "screen/questions.h"
 #include "system/disks.h"
 #include "system/drive_services.h"
 
@@ -52,13 +54,6 @@ std::vector<InputSpecification> split_specifications(std::string_view operand, b
     return specifications;
 }
 
-std::string upper_cased(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 Message directory_not_found(char drive, std::string_view path) {
     std::string item(1, drive);
     item += ':';
@@ -100,16 +95,16 @@ class CommandRun {
         if (!parse().output_given) return true;
         const char drive = parse().output.drive_letter();
         context_.output_drive = drive;
-        select_drive(state_, drive);
-        context_.output_directory_saved = current_directory(state_, drive);
+        select_drive(state_.drives, drive);
+        context_.output_directory_saved = current_directory(state_.drives, drive);
         output_changed_ = true;
         context_.output_directory = context_.output_directory_saved;
         if (!parse().output.no_path) {
-            if (!change_directory(state_, drive, parse().output.path)) {
+            if (!change_directory(state_.drives, drive, parse().output.path)) {
                 show_message_line(state_.screen, directory_not_found(drive, parse().output.path));
                 return false;
             }
-            context_.output_directory = current_directory(state_, drive);
+            context_.output_directory = current_directory(state_.drives, drive);
         }
         if (row_.report_file) {
             const std::string name = dos_name11(parse().output);
@@ -127,13 +122,13 @@ class CommandRun {
              split_specifications(upper_cased(parse().input_operand), copy)) {
             if (context_.quit) return;
             FilespecContext files;
-            files.drive_list = existing_drives(state_);
+            files.drive_list = existing_drives(state_.drives);
             files.current_drive = state_.loop.saved_drive;
             files.directory_operand = row_.directory_operand;
             Result<ParsedFilespec> parsed =
                 parse_filespec(spec.text, false, !row_.no_all_drives, files);
             if (!parsed.ok()) {
-                show_message_line(state_.screen, parsed.message());
+                show_message_line(state_.screen, parsed.error());
                 continue;
             }
             context_.line_selection = spec.line_selection;
@@ -156,7 +151,7 @@ class CommandRun {
             context_.input.drive = std::string(1, drive);
             if (context_.input.normalized.size() > 0) context_.input.normalized[0] = drive;
             context_.input_drive = drive;
-            select_drive(state_, drive);
+            select_drive(state_.drives, drive);
             drive_pass();
         }
         skip_specification_ = false;
@@ -175,7 +170,7 @@ class CommandRun {
             skip_specification_ = true;
             return;
         } else {
-            context_.input_directory_saved = current_directory(state_, drive);
+            context_.input_directory_saved = current_directory(state_.drives, drive);
         }
         if (!context_.has(SwitchId::use_tree)) {
             directory_step(context_.input.path);
@@ -221,22 +216,19 @@ class CommandRun {
     // The question after a tree directory; true when the directory is to be done.
     bool ask_for_directory() {
         state_.screen.write(" ? ");
-        const Key key = state_.keyboard.wait();
-        if (key.is(ascii::kCtrlC)) {
-            quit_command(state_, context_);
-            return false;
+        switch (confirm_answer(state_.screen, state_.keyboard.wait())) {
+            case ConfirmAnswer::cancel:
+                quit_command(state_, context_);
+                return false;
+            case ConfirmAnswer::all:
+                context_.tree_without_asking = true;
+                return true;
+            case ConfirmAnswer::yes:
+                return true;
+            case ConfirmAnswer::no:
+                return false;
         }
-        const char answer = key.extended ? 'N' : static_cast<char>(key.code);
-        if (answer == 'A' || answer == 'a') {
-            context_.tree_without_asking = true;
-            state_.screen.write("A");
-            state_.screen.newline();
-            return true;
-        }
-        const bool yes = answer == 'Y' || answer == 'y';
-        state_.screen.write(yes ? "Y" : "N");
-        state_.screen.newline();
-        return yes;
+        return false;
     }
 
     void directory_step(std::string path) {
@@ -247,13 +239,13 @@ class CommandRun {
             return;
         }
         if (path == ".") path = context_.input_directory_saved;
-        if (!change_directory(state_, drive, context_.input_directory_saved) ||
-            !change_directory(state_, drive, path)) {
+        if (!change_directory(state_.drives, drive, context_.input_directory_saved) ||
+            !change_directory(state_.drives, drive, path)) {
             show_message_line(state_.screen, directory_not_found(drive, path));
-            change_directory(state_, drive, context_.input_directory_saved);
+            change_directory(state_.drives, drive, context_.input_directory_saved);
             return;
         }
-        context_.input_path = current_directory(state_, drive);
+        context_.input_path = current_directory(state_.drives, drive);
         context_.same_directory = parse().output_given && drive == context_.output_drive &&
                                   context_.input_path == context_.output_directory;
         if (parse().command == CommandId::copy && context_.has(SwitchId::use_tree) &&
@@ -273,32 +265,32 @@ class CommandRun {
             show_message_line(state_.screen, Message{MessageId::devices_must_differ, ""});
             return false;
         }
-        select_drive(state_, output);
+        select_drive(state_.drives, output);
         const std::string& path = context_.input_path;
         for (std::size_t end = path.find('\\', 1);; end = path.find('\\', end + 1)) {
             const std::string part = path.substr(0, end);
-            if (part.size() > 1 && make_directory(state_, output, part)) {
+            if (part.size() > 1 && make_directory(state_.drives, output, part)) {
                 state_.screen.write("Made directory " + std::string(1, output) + ":" + part);
                 state_.screen.newline();
             }
             if (end == std::string::npos) break;
         }
-        if (change_directory(state_, output, path))
-            context_.output_directory = current_directory(state_, output);
-        select_drive(state_, context_.input_drive);
+        if (change_directory(state_.drives, output, path))
+            context_.output_directory = current_directory(state_.drives, output);
+        select_drive(state_.drives, context_.input_drive);
         return true;
     }
 
     void put_back_input_directory() {
         const char drive = context_.input_drive;
-        select_drive(state_, drive);
+        select_drive(state_.drives, drive);
         const bool changed =
             parse().output_given || !context_.input.no_path || context_.has(SwitchId::use_tree);
         if (!changed || context_.same_directory) return;
-        if (change_directory(state_, drive, context_.input_directory_saved)) return;
+        if (change_directory(state_.drives, drive, context_.input_directory_saved)) return;
         if (parse().command == CommandId::rename_files) {
             show_message_line(state_.screen, Message{MessageId::renamed_current_directory,
-                                                     current_directory(state_, drive)});
+                                                     current_directory(state_.drives, drive)});
             return;
         }
         show_message_line(state_.screen,
@@ -308,8 +300,8 @@ class CommandRun {
     void end_of_command() {
         context_.report.finish(state_);
         if (output_changed_) {
-            select_drive(state_, context_.output_drive);
-            change_directory(state_, context_.output_drive, context_.output_directory_saved);
+            select_drive(state_.drives, context_.output_drive);
+            change_directory(state_.drives, context_.output_drive, context_.output_directory_saved);
         }
     }
 

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/text.h"
+
 namespace tuvo {
 namespace {
 
@@ -16,16 +18,7 @@ bool ends_first_word(char c) {
 
 }  // namespace
 
-std::string_view trim_right(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
-    while (scan < line.size() && line[scan] == ' ')
-        ++scan;
-    std::size_t start = scan;
+std::size_t piece_end(std::string_view line, std::size_t scan, char separator) {
     char quote = 0;
     for (; scan < line.size(); ++scan) {
         char c = line[scan];
@@ -37,6 +30,14 @@ std::string take_piece(std::string_view line, std::size_t& scan, char separator)
             break;
         }
     }
+    return scan;
+}
+
+std::string take_piece(std::string_view line, std::size_t& scan, char separator) {
+    while (scan < line.size() && line[scan] == ' ')
+        ++scan;
+    const std::size_t start = scan;
+    scan = piece_end(line, scan, separator);
     std::string piece(line.substr(start, scan - start));
     if (scan < line.size()) ++scan;  // past the separator
     return piece;

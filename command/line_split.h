@@ -13,12 +13,13 @@ namespace tuvo {
 // single quotes does not split.
 std::string take_piece(std::string_view line, std::size_t& scan, char separator);
 
+// Where the piece that starts at scan ends: the index of the separator that
+// ends it, or the line's length (quotes respected as take_piece does).
+std::size_t piece_end(std::string_view line, std::size_t scan, char separator);
+
 enum class PieceKind { tuvo_command, dos_command, clear_screen };
 
 // Whether a piece is a TUVO command, a shell command, or CLS.
 PieceKind classify_piece(std::string_view piece);
-
-// The text with its trailing blanks removed.
-std::string_view trim_right(std::string_view text);
 
 }  // namespace tuvo

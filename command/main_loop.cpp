@@ -14,14 +14,13 @@
 #include "files/command_file.h"
 #include "files/line_reader.h"
 #include "platform/termination.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/config.h"
 
 namespace tuvo {
 namespace {
-
-constexpr std::string_view kContinuePrompt = " Press any key to continue ";
-constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
 
 bool starts_with_upper(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -144,6 +143,10 @@ class MainLoop {
                 state_.screen.clear_window();
                 return;
             case PieceKind::dos_command:
+                if (!done_by_tuvo(piece)) {
+                    piece = with_following_shell_pieces(piece);
+                    loop_.current_command = piece;
+                }
                 run_dos_command(state_, piece);
                 return;
             case PieceKind::tuvo_command:
@@ -152,6 +155,33 @@ class MainLoop {
                 }
                 return;
         }
+    }
+
+    // A shell command runs on over the separators that follow it as long as
+    // what follows them is shell text too, so that pipelines reach the shell as
+    // they were typed ("ls | grep x | wc -l"). A TUVO command, a configuration
+    // line, a directive, CLS, a drive change or CD after a separator ends it.
+    std::string with_following_shell_pieces(std::string shell_line) {
+        const std::string& line = loop_.input_line;
+        const char separator = state_.settings.command_separator;
+        while (loop_.scan < line.size()) {
+            std::size_t next_scan = loop_.scan;
+            const std::string next = take_piece(line, next_scan, separator);
+            if (!next.empty() && !continues_shell_line(next)) break;
+            const std::size_t end = piece_end(line, loop_.scan, separator);
+            shell_line += separator;
+            shell_line += line.substr(loop_.scan, end - loop_.scan);
+            loop_.scan = next_scan;
+        }
+        return shell_line;
+    }
+
+    bool continues_shell_line(const std::string& piece) const {
+        if (piece.front() == '=' || piece.front() == '~') return false;
+        if (line_from_file_ &&
+            (piece.front() == ';' || piece.front() == '+' || piece.front() == '!'))
+            return false;
+        return classify_piece(piece) == PieceKind::dos_command && !done_by_tuvo(piece);
     }
 
     // Step 8: the directives of a command file. False when nothing more is to be done.
@@ -170,10 +200,7 @@ class MainLoop {
             case '!': {
                 state_.screen.write(std::string_view(piece).substr(1));
                 state_.screen.newline();
-                state_.screen.write(kContinueQuestion);
-                Key key = state_.keyboard.wait();
-                erase_current_line();
-                if (key.is(ascii::kEsc)) {
+                if (!ask_continue(state_.screen, state_.keyboard)) {
                     state_.command_file.reset();
                     loop_.input_line.clear();
                     loop_.scan = 0;

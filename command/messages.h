@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 
+#include "platform/result.h"
 #include "screen/screen.h"
 
 namespace tuvo {
@@ -107,21 +107,6 @@ void show_message_line(Screen& screen, const Message& message);
 
 // Either a value or the message that explains why there is none.
 template <typename T>
-class Result {
-  public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Message message) : state_(std::move(message)) {}
-
-    // True when the result holds a value.
-    bool ok() const { return state_.index() == 0; }
-    // The value; only when ok().
-    const T& value() const { return std::get<0>(state_); }
-    T& value() { return std::get<0>(state_); }
-    // The message; only when !ok().
-    const Message& message() const { return std::get<1>(state_); }
-
-  private:
-    std::variant<T, Message> state_;
-};
+using Result = platform::Result<T, Message>;
 
 }  // namespace tuvo

@@ -3,6 +3,7 @@
 // (one of which may name the command), then the checks against the command's
 // row. The first error found is the answer.
 #include "command/parser.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <optional>
@@ -26,17 +27,6 @@ std::string without_blanks(std::string_view text) {
     for (const char ch : text) {
         if (ch != ' ') result += ch;
     }
-    return result;
-}
-
-char upper(char ch) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-}
-
-std::string upper_cased(std::string_view text) {
-    std::string result(text);
-    for (char& ch : result)
-        ch = upper(ch);
     return result;
 }
 
@@ -115,7 +105,7 @@ class CommandParser {
         if (equals != std::string::npos) {
             auto output = parse_filespec(upper_cased(std::string_view(text_).substr(0, equals)),
                                          true, false, context_.files);
-            if (!output.ok()) return output.message();
+            if (!output.ok()) return output.error();
             result_.output = std::move(output.value());
             result_.output_given = true;
             output_typed_ = true;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text.h"
+
 namespace tuvo {
 
 PromptForm prompt_form(std::string_view prompt_variable) {
-    std::string upper(prompt_variable);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string upper = upper_cased(prompt_variable);
     PromptForm form;
     std::size_t p = upper.find("$P");
     if (p == std::string::npos) return form;

@@ -7,7 +7,9 @@
 
 #include "command/command_table.h"
 #include "platform/dos_file.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 
 namespace tuvo {
 namespace {
@@ -16,19 +18,7 @@ using platform::DosFile;
 
 constexpr std::size_t kCompareBlock = 16384;
 constexpr std::size_t kSearchTextCapacity = 40;
-constexpr std::string_view kPressAnyKey = " Press any key to continue ";
 constexpr int kListSaveArea = 3;
-
-std::string right_aligned(std::uint64_t number, std::size_t width) {
-    std::string text = std::to_string(number);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 // The first offset at which the two blocks differ; a byte that only one block
 // holds counts as a difference.
@@ -99,7 +89,7 @@ class FileSearch {
         if (!header_shown_) show_header();
         Screen& screen = task_.state.screen;
         const std::string number = right_aligned(match.line_number, 5) + "  ";
-        const std::string text(trimmed(expand_tabs(match.piece)));
+        const std::string text(trim_right(expand_tabs(match.piece)));
         screen.write(number);
         screen.write_raw(text);
         screen.newline();
@@ -118,9 +108,7 @@ class FileSearch {
 void press_any_key(ProgramState& state) {
     Screen& screen = state.screen;
     screen.move_to(1, screen.window_height());
-    screen.set_reverse(true);
-    screen.write(kPressAnyKey);
-    screen.set_reverse(false);
+    write_continue_prompt(screen);
     screen.clear_to_eol();
     (void)read_raw_key(screen, state.keyboard);
 }

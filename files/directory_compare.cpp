@@ -196,12 +196,12 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
     const FileList input = state.file_list;
 
     const char output_drive = context.output_drive;
-    select_drive(state, output_drive);
-    if (!change_directory(state, output_drive, context.output_directory)) {
+    select_drive(state.drives, output_drive);
+    if (!change_directory(state.drives, output_drive, context.output_directory)) {
         show_message_line(state.screen,
                           Message{MessageId::directory_not_found,
                                   std::string(1, output_drive) + ":" + context.output_directory});
-        select_drive(state, context.input_drive);
+        select_drive(state.drives, context.input_drive);
         return;
     }
     const ParsedFilespec output = output_side(context.parse.output, context.input);
@@ -212,7 +212,7 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
     output_request.compare_differences = false;
     output_request.identical_outputs = nullptr;
     const BuildOutcome built = build_file_list(state, output_request);
-    select_drive(state, context.input_drive);
+    select_drive(state.drives, context.input_drive);
     if (built != BuildOutcome::built) return;
     Comparison(state, context, output, input, std::move(identical_outputs)).show();
 }

@@ -13,6 +13,7 @@
 #include "command/line_split.h"
 #include "files/compare_search.h"
 #include "files/list_browser.h"
+#include "platform/text.h"
 #include "screen/keys.h"
 #include "system/drive_services.h"
 #include "system/file_search.h"
@@ -75,8 +76,8 @@ bool collect_names(ProgramState& state, ExecutionContext& context,
             quit_command(state, context);
             return false;
         }
-        if (!change_directory(state, drive, tree_path(directories[number]))) continue;
-        DirectorySearch search(state, drive, pattern11);
+        if (!change_directory(state.drives, drive, tree_path(directories[number]))) continue;
+        DirectorySearch search(state.drives, drive, pattern11);
         while (const std::optional<std::string> name = search.next_file_name()) {
             if (!select_entry(*name, no_record, CommandId::duplicates, criteria)) continue;
             if (entries.size() == kDuplicateListCapacity) {
@@ -217,12 +218,12 @@ class DuplicatesStyle : public LineStyle {
         int row = kFirstRow + 1;
         for (std::size_t index = first; index < after && row <= last_row; ++index, ++row) {
             const DuplicateEntry& file = entry(index);
-            if (!change_directory(state_, drive,
+            if (!change_directory(state_.drives, drive,
                                   tree_path(state_.tree.directories[file.directory])))
                 continue;
             std::string name11(file.name.begin(), file.name.begin() + 8);
             name11.append(file.name.begin() + 9, file.name.end());
-            DirectorySearch search(state_, drive, name11);
+            DirectorySearch search(state_.drives, drive, name11);
             const std::optional<DirectoryHit> hit = search.next();
             if (!hit) continue;
             screen.move_to(kFileInfoColumn, row);
@@ -303,8 +304,8 @@ void run_duplicates(ProgramState& state, ExecutionContext& context) {
         }
     }
     // Collecting and F1 made tree directories current; the user's comes back.
-    select_drive(state, context.input_drive);
-    change_directory(state, context.input_drive, context.input_directory_saved);
+    select_drive(state.drives, context.input_drive);
+    change_directory(state.drives, context.input_drive, context.input_directory_saved);
 }
 
 }  // namespace tuvo

@@ -2,6 +2,8 @@
 // help texts and titles, each with its place, drawn in order so that later
 // lines form the joints with the frames drawn before them.
 #include "files/file_list_frame.h"
+#include "platform/text.h"
+#include "screen/placed_text.h"
 
 #include <array>
 
@@ -10,12 +12,6 @@
 
 namespace tuvo {
 namespace {
-
-struct Text {
-    int col;
-    int row;
-    std::string_view text;
-};
 
 struct Joint {
     int col;
@@ -39,7 +35,7 @@ constexpr std::array<Joint, 4> kBoxJoints = {{
     {51, 3, '\xC2'},
     {80, 3, '\xB4'},
 }};
-constexpr std::array<Text, 4> kBoxTexts = {{
+constexpr std::array<PlacedText, 4> kBoxTexts = {{
     {2, 4, "Filename.Ext   Bytes    Date   Time  Attrs "},
     {62, 4, "Files      Bytes"},
     {53, 6, "Total:  \xB3"},
@@ -59,16 +55,16 @@ constexpr int kHelpWindowHeightWithoutOperations = 16;
 constexpr std::string_view kHelpDivider = "67091103";
 constexpr std::array<std::string_view, 2> kHelpSectionLines = {"671514031", "511617031"};
 constexpr std::string_view kOperationsLine = "511930031";
-constexpr Text kOperationsTitle = {54, 19, " Operate on single file "};
+constexpr PlacedText kOperationsTitle = {54, 19, " Operate on single file "};
 
 // Inside the key help window.
-constexpr std::array<Text, 4> kHelpTitles = {{
+constexpr std::array<PlacedText, 4> kHelpTitles = {{
     {4, 1, " Move "},
     {19, 1, " Sort "},
     {19, 7, " Other "},
     {4, 8, " Mark "},
 }};
-constexpr std::array<Text, 16> kHelpTexts = {{
+constexpr std::array<PlacedText, 16> kHelpTexts = {{
     {1, 2, " PgUp \xB3 PgDn"},
     {16, 2, "  F1 - name"},
     {1, 3, " Home \xB3 End"},
@@ -86,7 +82,7 @@ constexpr std::array<Text, 16> kHelpTexts = {{
     {1, 10, " F6 - invert"},
     {16, 10, "  ^C - quit"},
 }};
-constexpr std::array<Text, 5> kOperationTexts = {{
+constexpr std::array<PlacedText, 5> kOperationTexts = {{
     {4, 12, "Press Ctrl & Fn key"},
     {1, 13, "F1 Display  \xB3 F2 Print"},
     {1, 14, "F3 Edit     \xB3 F4 Text srch"},
@@ -105,25 +101,9 @@ constexpr int kMarkedRow = 7;
 // The byte totals end at the box's right border.
 constexpr std::size_t kTotalBytesWidth = 11;
 
-void write_at(Screen& screen, const Text& text) {
-    screen.move_to(text.col, text.row);
-    screen.write_raw(text.text);
-}
-
 void put_joint(Screen& screen, const Joint& joint) {
     screen.move_to(joint.col, joint.row);
     screen.write_raw(std::string_view(&joint.ch, 1));
-}
-
-std::string right_aligned(std::uint64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
 void draw_key_help(Screen& screen, bool single_file) {
@@ -134,21 +114,21 @@ void draw_key_help(Screen& screen, bool single_file) {
     if (single_file) {
         screen.draw_line(kOperationsLine);
         screen.set_reverse(true);
-        write_at(screen, kOperationsTitle);
+        write_raw_at(screen, kOperationsTitle);
         screen.set_reverse(false);
     }
     screen.move_to(kHelpWindowCol, kHelpWindowRow);
     screen.open_window(kHelpWindowWidth, single_file ? kHelpWindowHeightWithOperations
                                                      : kHelpWindowHeightWithoutOperations);
     screen.set_reverse(true);
-    for (const Text& title : kHelpTitles)
-        write_at(screen, title);
+    for (const PlacedText& title : kHelpTitles)
+        write_raw_at(screen, title);
     screen.set_reverse(false);
-    for (const Text& text : kHelpTexts)
-        write_at(screen, text);
+    for (const PlacedText& text : kHelpTexts)
+        write_raw_at(screen, text);
     if (single_file) {
-        for (const Text& text : kOperationTexts)
-            write_at(screen, text);
+        for (const PlacedText& text : kOperationTexts)
+            write_raw_at(screen, text);
         put_joint(screen, kOperationsJoint);
     }
     screen.full_window();
@@ -167,15 +147,15 @@ void draw_file_list_frame(Screen& screen, std::string_view op_name, std::string_
     draw_key_help(screen, single_file);
     for (const Joint& joint : kBoxJoints)
         put_joint(screen, joint);
-    for (const Text& text : kBoxTexts)
-        write_at(screen, text);
+    for (const PlacedText& text : kBoxTexts)
+        write_raw_at(screen, text);
     write_frame_title(screen, op_name, file_spec);
 }
 
 void write_frame_title(Screen& screen, std::string_view op_name, std::string_view file_spec) {
     screen.full_window();
     screen.open_window_at(2, 2, 78, 2);
-    screen.write(trimmed(op_name));
+    screen.write(trim_right(op_name));
     screen.write(" ");
     screen.clear_to_eol();
     screen.write(file_spec);

@@ -15,7 +15,9 @@
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "platform/dos_names.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/drive_services.h"
 #include "system/file_entry.h"
 
@@ -29,8 +31,6 @@ constexpr std::size_t kSortKeyBase = 11;
 constexpr std::uint8_t kOperationBase = 93;
 constexpr int kChangeDirectory = 5;
 constexpr int kDestroy = 10;
-// The pop-up of Ctrl+F2: a double frame in reverse video, its interior the window.
-constexpr std::string_view kPrintingBox = "1511045007011";
 
 std::string name12(const EntryFields& fields) {
     return {fields.name.begin(), fields.name.end()};
@@ -212,9 +212,7 @@ KeyResult FileListStyle::short_view(ListBrowser& browser, std::size_t) {
     screen.clear_window();
     show_short_listing(state_, context_);
     screen.move_to(1, screen.rows());
-    screen.set_reverse(true);
-    screen.write(" Press any key to continue ");
-    screen.set_reverse(false);
+    write_continue_prompt(screen);
     screen.clear_to_eol();
     read_raw_key(screen, state_.keyboard);
     screen.restore(3);
@@ -275,7 +273,7 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
     if (!file) return KeyResult::wait;
     Screen& screen = state_.screen;
     screen.save(3);
-    screen.draw_box(kPrintingBox);
+    screen.draw_box(kPopUpBox);
     screen.write("Printing");
     screen.newline();
     screen.write(task.file.full_specification());
@@ -294,9 +292,7 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
         screen.clear_window();
         screen.write(session.problem());
         screen.move_to(1, screen.window_height());
-        screen.set_reverse(true);
-        screen.write(" Press any key to continue ");
-        screen.set_reverse(false);
+        write_continue_prompt(screen);
         read_raw_key(screen, state_.keyboard);
     }
     screen.restore(3);
@@ -330,9 +326,9 @@ KeyResult FileListStyle::change_directory_to(ListBrowser&, const EntryFields& fi
         target = dos_name->plain();
     }
     const char drive = context_.input_drive;
-    if (!change_directory(state_, drive, target)) return KeyResult::wait;
+    if (!change_directory(state_.drives, drive, target)) return KeyResult::wait;
     // The new directory stays current when the command puts its directories back.
-    context_.input_directory_saved = current_directory(state_, drive);
+    context_.input_directory_saved = current_directory(state_.drives, drive);
     context_.quit = true;
     state_.loop.input_line = std::string(1, drive) + ":/LD";
     state_.loop.scan = 0;

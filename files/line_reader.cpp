@@ -15,6 +15,8 @@
 #include "files/stored_commands.h"
 #include "files/tree/subdirectory_picker.h"
 #include "platform/clock.h"
+#include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/keys.h"
 #include "system/drive_services.h"
 #include "tools/menus.h"
@@ -33,16 +35,11 @@ constexpr int kClockColumn = 71;
 constexpr int kClockAreaWidth = 10;  // a blank, eight characters, a blank
 
 // The function-key window: a double frame whose height grows with the menu lines.
-constexpr std::string_view kWindowColumnRow = "2303";
-constexpr std::string_view kWindowWidthStyleFlags = "340701";
+constexpr BoxFields kWindowBox{
+    .column = 23, .row = 3, .width = 34, .style = 7, .keep_window = true};
 constexpr int kWindowBaseHeight = 3;
 constexpr int kHeadingColumn = 27;
 constexpr int kHeadingRow = 3;
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 // The clock's two texts: the date MM/DD/YY and the time HH:MM:SS.
 struct ClockTexts {
@@ -108,6 +105,27 @@ void blank_top_row_area(ProgramState& state, int column) {
     state.screen.write(std::string(kClockAreaWidth, ' '));
 }
 
+// Puts back the screen the function-key window covers, if it is shown.
+void remove_function_key_window(ProgramState& state) {
+    if (!state.loop.function_key_window_shown) return;
+    state.screen.restore(1);
+    state.loop.function_key_window_shown = false;
+}
+
+// Blanks the time of day on the top row, if it is shown.
+void erase_clock(ProgramState& state) {
+    if (state.loop.last_shown_time.empty()) return;
+    blank_top_row_area(state, kClockColumn);
+    state.loop.last_shown_time.clear();
+}
+
+// Blanks the date on the top row, if it is shown.
+void erase_date(ProgramState& state) {
+    if (!state.loop.date_shown) return;
+    blank_top_row_area(state, kDateColumn);
+    state.loop.date_shown = false;
+}
+
 void update_clock(ProgramState& state) {
     if (!state.settings.clock) return;
     const ClockTexts now = clock_texts();
@@ -124,6 +142,15 @@ void update_clock(ProgramState& state) {
     screen.write(" " + now.time + " ");
     state.loop.last_shown_time = now.time;
     state.loop.date_shown = state.settings.date;
+}
+
+// Configuration changes only the settings: what they no longer show goes at the
+// next idle poll, and the clock follows the time of day.
+void follow_settings(ProgramState& state) {
+    if (!state.settings.menu_window) remove_function_key_window(state);
+    if (!state.settings.clock) erase_clock(state);
+    if (!state.settings.date) erase_date(state);
+    update_clock(state);
 }
 
 // Shows a line that is run at once: on its own row after the prompt text, or,
@@ -157,15 +184,12 @@ void show_function_key_window(ProgramState& state) {
     screen.set_tracking(false);
     const auto lines = static_cast<int>(
         std::count_if(settings.menu_lines.begin(), settings.menu_lines.end(),
-                      [](const std::string& line) { return !trimmed(line).empty(); }));
-    const int height = kWindowBaseHeight + lines;
-    std::string descriptor(kWindowColumnRow);
-    descriptor += static_cast<char>('0' + height / 10);
-    descriptor += static_cast<char>('0' + height % 10);
-    descriptor += kWindowWidthStyleFlags;
-    screen.draw_box(descriptor);
+                      [](const std::string& line) { return !trim_right(line).empty(); }));
+    BoxFields box = kWindowBox;
+    box.height = kWindowBaseHeight + lines;
+    screen.draw_box(box_descriptor(box));
     for (std::size_t key = 0; key < settings.menu_lines.size(); ++key) {
-        std::string text = trimmed(settings.menu_lines[key]);
+        std::string text(trim_right(settings.menu_lines[key]));
         if (text.empty()) continue;
         screen.newline();
         screen.write(" F" + padded(std::to_string(key + 1), 3) + text);
@@ -213,7 +237,7 @@ class LineReader {
         if (mode_ == Mode::prompt) start_empty();
         begin_line();
         for (;;) {
-            update_clock(state_);
+            follow_settings(state_);
             std::optional<Key> key = state_.keyboard.wait_for(kIdlePollMs);
             if (!key) continue;
             switch (handle(*key)) {
@@ -280,7 +304,7 @@ class LineReader {
         state_.loop.prompt_line_pending = false;
         screen_.carriage_return();
         if (!two_line) screen_.write(prompt_);
-        screen_.write_raw(trimmed(line_));
+        screen_.write_raw(trim_right(line_));
         screen_.clear_to_eol();
         screen_.carriage_return();
         if (!two_line) screen_.write(prompt_);
@@ -491,7 +515,7 @@ Next LineReader::type(std::uint8_t character) {
 
 Next LineReader::function_key(Key key) {
     const std::size_t slot = key.code - scan::kF1;
-    std::string command = trimmed(padded(state_.settings.function_keys[slot], kWidth));
+    std::string command(trim_right(padded(state_.settings.function_keys[slot], kWidth)));
     if (command.empty()) {
         line_.assign(kWidth, ' ');
         cursor_ = 1;
@@ -517,7 +541,7 @@ Next LineReader::run_at_once(std::string_view command) {
 
 Next LineReader::finish(ReadOutcome outcome) {
     set_insert(false);
-    out_ = trimmed(line_);
+    out_ = trim_right(line_);
     erase_date(state_);
     erase_clock(state_);
     outcome_ = outcome;
@@ -625,19 +649,20 @@ Next LineReader::tab() {
 
 // PgDn: a subdirectory of the current directory becomes current.
 Next LineReader::pick_here() {
-    const std::string directory = current_directory(state_, current_drive(state_));
+    const std::string directory = current_directory(state_.drives, current_drive(state_.drives));
     const bool window_shown = state_.loop.function_key_window_shown;
     return picked(pick_subdirectory(state_, last_component(directory)), "", window_shown);
 }
 
 // Down: a directory beside the current one (a subdirectory of its parent) becomes current.
 Next LineReader::pick_beside() {
-    const char drive = current_drive(state_);
-    const std::string directory = current_directory(state_, drive);
-    if (directory == "\\" || !change_directory(state_, drive, "..")) return no_more_directories();
+    const char drive = current_drive(state_.drives);
+    const std::string directory = current_directory(state_.drives, drive);
+    if (directory == "\\" || !change_directory(state_.drives, drive, ".."))
+        return no_more_directories();
     const bool window_shown = state_.loop.function_key_window_shown;
     const PickedSubdirectory choice = pick_subdirectory(state_, last_component(directory));
-    change_directory(state_, drive, directory);
+    change_directory(state_.drives, drive, directory);
     return picked(choice, "..\\", window_shown);
 }
 
@@ -732,24 +757,6 @@ LoopStep run_line_at_once(ProgramState& state, std::string_view line) {
     state.loop.input_line = std::string(line);
     state.loop.history_mark = HistoryMark::do_not_record;
     return LoopStep::run_input_line;
-}
-
-void remove_function_key_window(ProgramState& state) {
-    if (!state.loop.function_key_window_shown) return;
-    state.screen.restore(1);
-    state.loop.function_key_window_shown = false;
-}
-
-void erase_clock(ProgramState& state) {
-    if (state.loop.last_shown_time.empty()) return;
-    blank_top_row_area(state, kClockColumn);
-    state.loop.last_shown_time.clear();
-}
-
-void erase_date(ProgramState& state) {
-    if (!state.loop.date_shown) return;
-    blank_top_row_area(state, kDateColumn);
-    state.loop.date_shown = false;
 }
 
 }  // namespace tuvo

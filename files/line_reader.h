@@ -34,13 +34,4 @@ ReadOutcome edit_line(ProgramState& state, std::string& line);
 // not recorded in the history.
 LoopStep run_line_at_once(ProgramState& state, std::string_view line);
 
-// Puts back the screen the function-key window covers, if it is shown.
-void remove_function_key_window(ProgramState& state);
-
-// Blanks the time of day on the top row, if it is shown.
-void erase_clock(ProgramState& state);
-
-// Blanks the date on the top row, if it is shown.
-void erase_date(ProgramState& state);
-
 }  // namespace tuvo

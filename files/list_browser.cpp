@@ -5,16 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
 #include "screen/field_entry.h"
 
 namespace tuvo {
-namespace {
-
-std::uint8_t upper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 void clear_list_columns(Screen& screen, int row, int count, std::span<const ListColumn> columns) {
     const WindowState base = screen.state();

@@ -7,6 +7,8 @@
 
 #include "files/file_list_screen.h"
 #include "files/report.h"
+#include "platform/text.h"
+#include "screen/questions.h"
 #include "system/disks.h"
 #include "system/file_entry.h"
 #include "system/file_search.h"
@@ -16,18 +18,12 @@ namespace tuvo {
 namespace {
 
 constexpr std::size_t kNamesPerLine = 5;
-constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
-
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 // "C:\DOS\" for a directory, "C:\" for the root.
 std::string directory_prefix(char drive, std::string_view path) {
     std::string prefix(1, drive);
     prefix += ':';
-    const std::string_view directory = trimmed(path);
+    const std::string_view directory = trim_right(path);
     if (directory != "\\") prefix += directory;
     prefix += '\\';
     return prefix;
@@ -55,11 +51,7 @@ class Pager {
     bool line_done() {
         if (++lines_ < state_.screen.rows() - 1) return true;
         lines_ = 0;
-        state_.screen.write(kContinueQuestion);
-        const Key key = state_.keyboard.wait();
-        state_.screen.carriage_return();
-        state_.screen.clear_to_eol();
-        return !key.is(ascii::kEsc);
+        return ask_continue(state_.screen, state_.keyboard);
     }
 
   private:
@@ -93,7 +85,7 @@ std::string name_size_date_time(const EntryFields& fields) {
 std::string long_entry_text(const EntryFields& fields) {
     std::string text = name_size_date_time(fields);
     text += ' ';
-    text += trimmed(std::string_view(fields.attributes.data(), fields.attributes.size()));
+    text += trim_right(std::string_view(fields.attributes.data(), fields.attributes.size()));
     return text;
 }
 
@@ -102,7 +94,7 @@ std::string long_report_line(char drive, std::string_view path, const EntryField
 }
 
 std::string short_report_line(char drive, std::string_view path, const EntryFields& fields) {
-    return std::string(trimmed(directory_prefix(drive, path) + name_text(fields)));
+    return std::string(trim_right(directory_prefix(drive, path) + name_text(fields)));
 }
 
 void run_long_listing(ProgramState& state, ExecutionContext& context) {
@@ -168,7 +160,7 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
     if (!context.has(SwitchId::use_tree)) {
         // Today's disks fill the 11-column field; a blank keeps the two figures apart.
         std::string free_text =
-            free_space_text(context.input_drive, disk_space(state, context.input_drive));
+            free_space_text(context.input_drive, disk_space(state.drives, context.input_drive));
         if (free_text.front() != ' ') screen.write(" ");
         screen.write(free_text);
     }

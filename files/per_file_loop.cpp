@@ -14,7 +14,10 @@
 #include "platform/dos_file.h"
 #include "platform/file_ops.h"
 #include "platform/safe_output.h"
+#include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/file_search.h"
 #include "system/filespec.h"
 
@@ -23,25 +26,12 @@ namespace {
 
 // The pop-up of a single-file operation: double frame at column 15, row 11, 50 x 4,
 // reverse video, interior cleared and left as the current window.
-constexpr std::string_view kPopUpBox = "1511045007011";
 constexpr int kPopUpSaveArea = 3;
-constexpr std::string_view kPressAnyKey = " Press any key to continue ";
 constexpr std::size_t kDestroyBlock = 61440;
 constexpr char kDestroyFill = 0x1A;
 
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 std::string op_name(const ExecutionContext& context) {
-    return std::string(trimmed(command_row(context.parse.command).op_name));
-}
-
-std::string right_aligned(std::uint64_t number, std::size_t width) {
-    std::string text = std::to_string(number);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
+    return std::string(trim_right(command_row(context.parse.command).op_name));
 }
 
 // The attribute bits of the letters given to /AC and /AS.
@@ -50,11 +40,11 @@ struct AttributeLetter {
     std::uint8_t bit;
 };
 constexpr std::array<AttributeLetter, 5> kAttributeLetters{{
-    {'N', platform::attribute::network},
-    {'R', platform::attribute::read_only},
-    {'H', platform::attribute::hidden},
-    {'S', platform::attribute::system},
-    {'A', platform::attribute::archive},
+    {'N', platform::attribute::kNetwork},
+    {'R', platform::attribute::kReadOnly},
+    {'H', platform::attribute::kHidden},
+    {'S', platform::attribute::kSystem},
+    {'A', platform::attribute::kArchive},
 }};
 
 std::uint8_t attribute_bits(std::string_view letters) {
@@ -79,9 +69,7 @@ class PopUp {
     // " Press any key to continue " in reverse video on the interior's last line, and one key.
     void press_any_key(Keyboard& keyboard) {
         screen_.move_to(1, screen_.window_height());
-        screen_.set_reverse(true);
-        screen_.write(kPressAnyKey);
-        screen_.set_reverse(false);
+        write_continue_prompt(screen_);
         (void)read_raw_key(screen_, keyboard);
     }
     // Puts the screen under the pop-up back.
@@ -112,8 +100,9 @@ class DeletingCommand {
                                     std::string_view(input.normalized).substr(2));
         const std::string op = op_name(context_);
         const FileList& list = state_.file_list;
-        const ConfirmAnswer answer = ask_confirm(
-            state_, op + right_aligned(list.count(), 5) + " files matching " + full_input);
+        const ConfirmAnswer answer =
+            ask_confirm(state_.screen, state_.keyboard,
+                        op + right_aligned(list.count(), 5) + " files matching " + full_input);
         if (answer == ConfirmAnswer::cancel || answer == ConfirmAnswer::no) {
             if (answer == ConfirmAnswer::cancel) {
                 state_.screen.newline();
@@ -217,21 +206,6 @@ FileTask::FileTask(ProgramState& state_in, ExecutionContext& context_in, Current
       file(std::move(file_in)),
       no_warning(context_in.has(SwitchId::no_warning)) {}
 
-ConfirmAnswer ask_confirm(ProgramState& state, std::string_view question) {
-    state.screen.write(question);
-    state.screen.write(" ? ");
-    const Key key = read_raw_key(state.screen, state.keyboard);
-    if (key.is(ascii::kCtrlC)) return ConfirmAnswer::cancel;
-    ConfirmAnswer answer = ConfirmAnswer::no;
-    if (key.is('A') || key.is('a')) answer = ConfirmAnswer::all;
-    if (key.is('Y') || key.is('y')) answer = ConfirmAnswer::yes;
-    state.screen.write(answer == ConfirmAnswer::all   ? "A"
-                       : answer == ConfirmAnswer::yes ? "Y"
-                                                      : "N");
-    state.screen.newline();
-    return answer;
-}
-
 void cancel_command(FileTask& task) {
     quit_command(task.state, task.context);
 }
@@ -267,8 +241,8 @@ void run_per_file_command(ProgramState& state, ExecutionContext& context,
                       current_file(state, index, context.input_drive, context.input_path));
         task.directories = &directories;
         if (confirm) {
-            const ConfirmAnswer answer =
-                ask_confirm(state, op + " " + task.file.full_specification());
+            const ConfirmAnswer answer = ask_confirm(state.screen, state.keyboard,
+                                                     op + " " + task.file.full_specification());
             if (answer == ConfirmAnswer::cancel) {
                 quit_command(state, context);
                 return;
@@ -359,8 +333,8 @@ bool derive_output(FileTask& task) {
     Result<std::string> derived =
         derive_output_name(task.context.parse.output.normalized, task.file.normalized(), drives);
     if (!derived.ok()) {
-        task.output_name = derived.message().item;
-        show_task_message(task, derived.message());
+        task.output_name = derived.error().item;
+        show_task_message(task, derived.error());
         return false;
     }
     task.output_name = derived.value();
@@ -375,7 +349,7 @@ std::string full_output_specification(const FileTask& task) {
 bool override_read_only(FileTask& task, const platform::Location& entry, std::string_view name) {
     Screen& screen = task.state.screen;
     const Message question =
-        with_fragment(Message{MessageId::read_only_file, " - " + std::string(trimmed(name))},
+        with_fragment(Message{MessageId::read_only_file, " - " + std::string(trim_right(name))},
                       Fragment::override_question);
     Key key;
     if (task.single_file) {
@@ -394,7 +368,7 @@ bool override_read_only(FileTask& task, const platform::Location& entry, std::st
     const auto attributes = platform::read_attributes(entry);
     if (attributes) {
         (void)platform::write_attributes(
-            entry, static_cast<std::uint8_t>(*attributes & ~platform::attribute::read_only));
+            entry, static_cast<std::uint8_t>(*attributes & ~platform::attribute::kReadOnly));
     }
     return true;
 }
@@ -535,8 +509,8 @@ ActionOutcome change_attributes(FileTask& task, bool set) {
     const std::uint8_t bits = attribute_bits(letters);
     if (attributes) {
         const std::uint8_t mask = task.state.loop.network_offered
-                                      ? platform::attribute::changeable_with_network
-                                      : platform::attribute::changeable;
+                                      ? platform::attribute::kChangeableWithNetwork
+                                      : platform::attribute::kChangeable;
         const auto changed =
             static_cast<std::uint8_t>((set ? (*attributes | bits) : (*attributes & ~bits)) & mask);
         if (platform::write_attributes(*location, changed) == platform::DosStatus::ok) {

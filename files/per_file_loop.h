@@ -19,6 +19,7 @@
 #include "files/report.h"
 #include "platform/directory_lookup.h"
 #include "platform/location.h"
+#include "screen/questions.h"
 #include "system/file_entry.h"
 
 namespace tuvo {
@@ -114,14 +115,6 @@ struct PerFileCommand {
 // Runs the loop over the files of the pass (the handler of every file command).
 void run_per_file_command(ProgramState& state, ExecutionContext& context,
                           const PerFileCommand& command);
-
-// The answers to the confirm question: Y, A (all: the caller asks no more), N
-// (any other key), Ctrl+C.
-enum class ConfirmAnswer { yes, all, no, cancel };
-
-// Shows the question, " ? " and reads one key; the answer is echoed as Y, A or N
-// with the line ended, Ctrl+C not at all.
-ConfirmAnswer ask_confirm(ProgramState& state, std::string_view question);
 
 // Cancels the command from a handler: "^C", and no further file, specification,
 // drive or tree directory.

@@ -1,6 +1,7 @@
 // The report lines as a table of forms by command number: fixed text with
 // named places that are filled from the report items.
 #include "files/report.h"
+#include "platform/text.h"
 
 #include <array>
 
@@ -66,11 +67,6 @@ std::string_view place_value(std::string_view place, const ReportItems& items,
     return {};
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
-
 }  // namespace
 
 std::string report_line(CommandId command, const ReportItems& items) {
@@ -87,7 +83,7 @@ std::string report_line(CommandId command, const ReportItems& items) {
         const auto close = form.find('}', open);
         line += form.substr(pos, open - pos);
         const std::string_view place = form.substr(open + 1, close - open - 1);
-        line += place == "letters" ? trimmed(items.letters) : place_value(place, items, drive);
+        line += place == "letters" ? trim_right(items.letters) : place_value(place, items, drive);
         pos = close + 1;
     }
     return line;
@@ -95,16 +91,16 @@ std::string report_line(CommandId command, const ReportItems& items) {
 
 std::string report_heading(std::string_view op_name, char drive, std::string_view path,
                            std::string_view name_pattern, std::string_view extension_pattern) {
-    std::string heading(trimmed(op_name));
+    std::string heading(trim_right(op_name));
     heading += ' ';
     heading += drive;
     heading += ':';
-    const std::string_view directory = trimmed(path);
+    const std::string_view directory = trim_right(path);
     heading += directory;
     if (directory != "\\") heading += '\\';
-    heading += trimmed(name_pattern);
+    heading += trim_right(name_pattern);
     heading += '.';
-    heading += trimmed(extension_pattern);
+    heading += trim_right(extension_pattern);
     return heading;
 }
 

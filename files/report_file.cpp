@@ -12,7 +12,7 @@ constexpr char kEndOfFile = 26;
 bool ReportFile::open(ProgramState& state, char drive, std::string_view name11) {
     buffer_.clear();
     buffer_.reserve(kBufferSize);
-    return file_.open(state, drive, name11);
+    return file_.open(state.drives, drive, name11);
 }
 
 void ReportFile::write_line(ProgramState& state, std::string_view line) {

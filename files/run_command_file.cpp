@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kAnyExtension = "???";
 constexpr std::string_view kCommandFileExtension = "TVC";
-constexpr std::uint8_t kNotFiles = platform::attribute::directory | platform::attribute::volume;
+constexpr std::uint8_t kNotFiles = platform::attribute::kDirectory | platform::attribute::kVolume;
 
 // The first file by name that a pattern matches in a directory.
 std::optional<platform::Location> first_match(const ProgramState& state, char drive,

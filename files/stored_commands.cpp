@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "files/line_reader.h"
+#include "platform/text.h"
 #include "screen/keys.h"
+#include "screen/placed_text.h"
 
 namespace tuvo {
 namespace {
@@ -24,12 +26,6 @@ constexpr int kMoveToColumn = 20;
 constexpr std::string_view kMoveTo = "Move to (0-9, A-J)? ";
 constexpr std::string_view kVerticalBar = "\xB3";
 constexpr std::string_view kHorizontal = "\xC4";
-
-struct PlacedText {
-    int col;
-    int row;
-    std::string_view text;
-};
 
 // The key summary of the screen, framed by a double box that keeps it.
 constexpr std::array<PlacedText, 3> kKeySummary{{
@@ -64,11 +60,6 @@ constexpr std::array<PlacedText, 5> kEditHelpJoints{{
 
 constexpr std::string_view kFunctionKeyTitle = " Stored commands";
 constexpr std::string_view kHistoryTitle = "Last 10 commands";
-
-std::string trimmed(std::string_view text) {
-    std::size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
 
 class StoredCommandsScreen {
   public:
@@ -126,10 +117,8 @@ class StoredCommandsScreen {
         screen_.full_window();
         screen_.move_to(1, kEditRow);
         screen_.clear_to_end_of_window();
-        for (const PlacedText& placed : kKeySummary) {
-            screen_.move_to(placed.col, placed.row);
-            screen_.write(placed.text);
-        }
+        for (const PlacedText& placed : kKeySummary)
+            write_at(screen_, placed);
         screen_.draw_box(kKeySummaryBox);
     }
 
@@ -156,10 +145,8 @@ class StoredCommandsScreen {
             screen_.write(kEditHelp[line]);
         }
         screen_.full_window();
-        for (const PlacedText& joint : kEditHelpJoints) {
-            screen_.move_to(joint.col, joint.row);
-            screen_.write(joint.text);
-        }
+        for (const PlacedText& joint : kEditHelpJoints)
+            write_at(screen_, joint);
         screen_.move_to(1, kEditRow);
     }
 
@@ -187,15 +174,15 @@ class StoredCommandsScreen {
         const std::string& text = slot.list == StoredSlot::List::function_keys
                                       ? state_.settings.function_keys[slot.index]
                                       : state_.history.entries[slot.index];
-        return trimmed(
-            std::string_view(text).substr(0, std::min(text.size(), Settings::kCommandWidth)));
+        return std::string(trim_right(
+            std::string_view(text).substr(0, std::min(text.size(), Settings::kCommandWidth))));
     }
 
     void store(StoredSlot slot, const std::string& line) {
         std::string& target = slot.list == StoredSlot::List::function_keys
                                   ? state_.settings.function_keys[slot.index]
                                   : state_.history.entries[slot.index];
-        target = trimmed(line);
+        target = trim_right(line);
     }
 
     void put_back_screen() {

@@ -13,6 +13,8 @@ constexpr std::array<std::uint8_t, 8> kMagic = {'T', 'U', 'V', 'O', 'C', 'S', 0,
 constexpr std::size_t kMaxString = 1 << 20;
 constexpr std::size_t kMaxItems = 1 << 20;
 
+// Writes each field it is shown; the range and validity checks the reader makes
+// are no-ops here, so one field list serves both directions.
 class Writer {
   public:
     void u8(std::uint8_t v) { out_.push_back(v); }
@@ -27,6 +29,8 @@ class Writer {
             u8(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void i32(int v) { u32(static_cast<std::uint32_t>(v)); }
+    void i32(int v, int, int) { i32(v); }
+    void code_point(char32_t c) { u32(static_cast<std::uint32_t>(c)); }
     void str(const std::string& s) {
         u32(static_cast<std::uint32_t>(s.size()));
         out_.insert(out_.end(), s.begin(), s.end());
@@ -35,12 +39,22 @@ class Writer {
         flag(s.has_value());
         if (s) str(*s);
     }
+    // A count, then each item.
+    template <class T, class Each>
+    void sequence(const std::vector<T>& items, std::size_t, Each each) {
+        u32(static_cast<std::uint32_t>(items.size()));
+        for (const T& item : items)
+            each(item);
+    }
+    void check(bool) {}
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
   private:
     std::vector<std::uint8_t> out_;
 };
 
+// Reads each field it is shown into place; any length, range or check that
+// fails marks the whole block as damaged.
 class Reader {
   public:
     explicit Reader(const std::vector<std::uint8_t>& in) : in_(in) {}
@@ -54,51 +68,71 @@ class Reader {
         }
         return in_[pos_++];
     }
-    bool flag() {
-        std::uint8_t v = u8();
-        if (v > 1) ok_ = false;
-        return v == 1;
+    void u8(std::uint8_t& v) { v = u8(); }
+    void flag(bool& v) {
+        const std::uint8_t byte = u8();
+        if (byte > 1) ok_ = false;
+        v = byte == 1;
     }
-    char ch() { return static_cast<char>(u8()); }
+    void ch(char& c) { c = static_cast<char>(u8()); }
     std::uint32_t u32() {
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i)
             v |= static_cast<std::uint32_t>(u8()) << (8 * i);
         return v;
     }
-    std::uint64_t u64() {
-        std::uint64_t v = 0;
+    void u32(std::uint32_t& v) { v = u32(); }
+    void u64(std::uint64_t& v) {
+        v = 0;
         for (int i = 0; i < 8; ++i)
             v |= static_cast<std::uint64_t>(u8()) << (8 * i);
-        return v;
     }
-    int i32() { return static_cast<int>(u32()); }
-    // A count of items that each take at least min_bytes, checked against what is left.
-    std::size_t count(std::size_t min_bytes) {
-        std::uint32_t n = u32();
-        if (n > kMaxItems || n * min_bytes > in_.size() - pos_) {
-            ok_ = false;
-            return 0;
-        }
-        return n;
+    void i32(int& v) { v = static_cast<int>(u32()); }
+    void i32(int& v, int lo, int hi) {
+        i32(v);
+        check(v >= lo && v <= hi);
     }
-    std::string str() {
-        std::uint32_t n = u32();
+    // A character beyond Unicode is shown as "?".
+    void code_point(char32_t& c) {
+        const std::uint32_t v = u32();
+        c = v <= 0x10FFFF ? static_cast<char32_t>(v) : U'?';
+    }
+    void str(std::string& s) {
+        const std::uint32_t n = u32();
         if (!ok_ || n > kMaxString || n > in_.size() - pos_) {
             ok_ = false;
-            return {};
+            s.clear();
+            return;
         }
-        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
+        s.assign(reinterpret_cast<const char*>(in_.data() + pos_), n);
         pos_ += n;
-        return s;
     }
-    std::optional<std::string> opt() {
-        if (!flag()) return std::nullopt;
-        return str();
+    void opt(std::optional<std::string>& s) {
+        bool present = false;
+        flag(present);
+        s.reset();
+        if (!present) return;
+        s.emplace();
+        str(*s);
     }
-    int in_range(int v, int lo, int hi) {
-        if (v < lo || v > hi) ok_ = false;
-        return v;
+    // A count of items that each take at least min_bytes, checked against what
+    // is left, then each item until the count or the first damage.
+    template <class T, class Each>
+    void sequence(std::vector<T>& items, std::size_t min_bytes, Each each) {
+        const std::uint32_t n = u32();
+        if (n > kMaxItems || n * min_bytes > in_.size() - pos_) {
+            ok_ = false;
+            return;
+        }
+        items.reserve(n);
+        for (std::uint32_t i = 0; i < n && ok_; ++i) {
+            T item;
+            each(item);
+            items.push_back(std::move(item));
+        }
+    }
+    void check(bool holds) {
+        if (!holds) ok_ = false;
     }
 
   private:
@@ -107,89 +141,106 @@ class Reader {
     bool ok_ = true;
 };
 
-void write_window(Writer& w, const WindowState& s) {
-    w.i32(s.origin_col);
-    w.i32(s.origin_row);
-    w.i32(s.width);
-    w.i32(s.height);
-    w.i32(s.col);
-    w.i32(s.row);
-    w.u8(s.fg);
-    w.u8(s.bg);
-    w.flag(s.reverse);
-    w.flag(s.bright);
-    w.flag(s.blink);
-    w.u8(s.fill_char);
+template <class Io, class Window>
+void window_fields(Io& io, Window& s, int rows) {
+    io.i32(s.origin_col, 1, Screen::kColumns);
+    io.i32(s.origin_row, 1, rows);
+    io.i32(s.width, 1, Screen::kColumns);
+    io.i32(s.height, 1, rows);
+    io.i32(s.col, 1, Screen::kColumns);
+    io.i32(s.row, 1, rows);
+    io.u8(s.fg);
+    io.u8(s.bg);
+    io.flag(s.reverse);
+    io.flag(s.bright);
+    io.flag(s.blink);
+    io.u8(s.fill_char);
 }
 
-WindowState read_window(Reader& r, int rows) {
-    WindowState s;
-    s.origin_col = r.in_range(r.i32(), 1, Screen::kColumns);
-    s.origin_row = r.in_range(r.i32(), 1, rows);
-    s.width = r.in_range(r.i32(), 1, Screen::kColumns);
-    s.height = r.in_range(r.i32(), 1, rows);
-    s.col = r.in_range(r.i32(), 1, Screen::kColumns);
-    s.row = r.in_range(r.i32(), 1, rows);
-    s.fg = r.u8();
-    s.bg = r.u8();
-    s.reverse = r.flag();
-    s.bright = r.flag();
-    s.blink = r.flag();
-    s.fill_char = r.u8();
-    return s;
-}
-
-void write_settings(Writer& w, const Settings& s) {
-    w.i32(s.normal_fg);
-    w.i32(s.normal_bg);
-    w.i32(s.menu_fg);
-    w.i32(s.menu_bg);
-    w.str(s.no_disk);
-    w.i32(s.page_length);
-    w.flag(s.page_length_builtin);
-    w.i32(s.margin);
-    w.flag(s.margin_builtin);
-    w.flag(s.timing);
-    w.flag(s.clock);
-    w.flag(s.date);
-    w.flag(s.menu_window);
-    w.flag(s.lock);
-    w.flag(s.overlay);
-    w.str(s.menu_heading);
-    for (const auto& line : s.menu_lines)
-        w.str(line);
-    for (const auto& command : s.function_keys)
-        w.str(command);
-    w.ch(s.command_separator);
-    w.i32(s.screen_rows);
-}
-
-Settings read_settings(Reader& r) {
-    Settings s;
-    s.normal_fg = r.in_range(r.i32(), 0, 15);
-    s.normal_bg = r.in_range(r.i32(), 0, 15);
-    s.menu_fg = r.in_range(r.i32(), 0, 15);
-    s.menu_bg = r.in_range(r.i32(), 0, 15);
-    s.no_disk = r.str();
-    s.page_length = r.in_range(r.i32(), 0, 999999);
-    s.page_length_builtin = r.flag();
-    s.margin = r.in_range(r.i32(), 0, 999999);
-    s.margin_builtin = r.flag();
-    s.timing = r.flag();
-    s.clock = r.flag();
-    s.date = r.flag();
-    s.menu_window = r.flag();
-    s.lock = r.flag();
-    s.overlay = r.flag();
-    s.menu_heading = r.str();
+template <class Io, class SettingsFields>
+void settings_fields(Io& io, SettingsFields& s) {
+    io.i32(s.normal_fg, 0, 15);
+    io.i32(s.normal_bg, 0, 15);
+    io.i32(s.menu_fg, 0, 15);
+    io.i32(s.menu_bg, 0, 15);
+    io.str(s.no_disk);
+    io.i32(s.page_length, 0, 999999);
+    io.flag(s.page_length_builtin);
+    io.i32(s.margin, 0, 999999);
+    io.flag(s.margin_builtin);
+    io.flag(s.timing);
+    io.flag(s.clock);
+    io.flag(s.date);
+    io.flag(s.menu_window);
+    io.flag(s.lock);
+    io.flag(s.overlay);
+    io.str(s.menu_heading);
     for (auto& line : s.menu_lines)
-        line = r.str();
+        io.str(line);
     for (auto& command : s.function_keys)
-        command = r.str();
-    s.command_separator = r.ch();
-    s.screen_rows = r.i32();
-    if (s.screen_rows != 25 && s.screen_rows != 43) r.in_range(0, 1, 0);
-    return s;
+        io.str(command);
+    io.ch(s.command_separator);
+    io.i32(s.screen_rows);
+    io.check(s.screen_rows == 25 || s.screen_rows == 43);
+}
+
+// Every field after the screen's row count, in the block's order. State is
+// CarriedState for reading and const CarriedState for writing.
+template <class Io, class State>
+void carried_fields(Io& io, State& cs) {
+    for (auto& cell : cs.screen.cells) {
+        io.code_point(cell.ch);
+        io.u8(cell.attr);
+    }
+    window_fields(io, cs.screen.window, cs.screen.rows);
+    io.sequence(cs.screen.scrolled_off, 4, [&](auto& line) { io.str(line); });
+
+    io.flag(cs.overlay);
+    io.ch(cs.work_field);
+    io.ch(cs.saved_drive);
+    io.str(cs.saved_directory);
+    io.ch(cs.second_drive);
+    io.str(cs.second_directory);
+    io.flag(cs.directory_prompt);
+    io.flag(cs.two_line_prompt);
+    io.flag(cs.prompt_line_pending);
+    io.flag(cs.network_offered);
+    io.u8(cs.current_menu);
+    for (auto& entry : cs.menu_entries)
+        io.u8(entry);
+    io.flag(cs.command_file_active);
+    io.str(cs.command_file_host_path);
+    io.u64(cs.command_file_offset);
+    io.str(cs.current_command);
+    io.str(cs.input_line);
+    io.u32(cs.scan);
+    io.check(cs.scan <= cs.input_line.size());
+    for (auto& line : cs.history)
+        io.str(line);
+    settings_fields(io, cs.settings);
+    io.u32(cs.tree_capacity);
+    io.u32(cs.file_list_capacity);
+    io.u32(cs.full_size_kb);
+
+    io.sequence(cs.drives, 4, [&](auto& d) {
+        io.ch(d.letter);
+        io.str(d.host_root);
+        io.str(d.label);
+        io.str(d.current_dir);
+        io.check(d.letter >= 'A' && d.letter <= 'Z');
+    });
+    io.ch(cs.current_drive);
+    io.flag(cs.headless);
+    io.opt(cs.dump);
+    io.opt(cs.dump_attrs);
+    io.opt(cs.key_log);
+    io.opt(cs.printer);
+    io.flag(cs.scripted);
+    io.sequence(cs.script, 3, [&](auto& key) {
+        io.flag(key.key.extended);
+        io.u8(key.key.code);
+        io.flag(key.eager);
+    });
 }
 
 }  // namespace
@@ -199,63 +250,8 @@ std::vector<std::uint8_t> encode_carried_state(const CarriedState& cs) {
     for (std::uint8_t b : kMagic)
         w.u8(b);
     w.u32(CarriedState::kVersion);
-
     w.i32(cs.screen.rows);
-    for (const Cell& cell : cs.screen.cells) {
-        w.u32(static_cast<std::uint32_t>(cell.ch));
-        w.u8(cell.attr);
-    }
-    write_window(w, cs.screen.window);
-    w.u32(static_cast<std::uint32_t>(cs.screen.scrolled_off.size()));
-    for (const auto& line : cs.screen.scrolled_off)
-        w.str(line);
-
-    w.flag(cs.overlay);
-    w.ch(cs.work_field);
-    w.ch(cs.saved_drive);
-    w.str(cs.saved_directory);
-    w.ch(cs.second_drive);
-    w.str(cs.second_directory);
-    w.flag(cs.directory_prompt);
-    w.flag(cs.two_line_prompt);
-    w.flag(cs.prompt_line_pending);
-    w.flag(cs.network_offered);
-    w.u8(cs.current_menu);
-    for (std::uint8_t entry : cs.menu_entries)
-        w.u8(entry);
-    w.flag(cs.command_file_active);
-    w.str(cs.command_file_host_path);
-    w.u64(cs.command_file_offset);
-    w.str(cs.current_command);
-    w.str(cs.input_line);
-    w.u32(cs.scan);
-    for (const auto& line : cs.history)
-        w.str(line);
-    write_settings(w, cs.settings);
-    w.u32(cs.tree_capacity);
-    w.u32(cs.file_list_capacity);
-    w.u32(cs.full_size_kb);
-
-    w.u32(static_cast<std::uint32_t>(cs.drives.size()));
-    for (const auto& d : cs.drives) {
-        w.ch(d.letter);
-        w.str(d.host_root);
-        w.str(d.label);
-        w.str(d.current_dir);
-    }
-    w.ch(cs.current_drive);
-    w.flag(cs.headless);
-    w.opt(cs.dump);
-    w.opt(cs.dump_attrs);
-    w.opt(cs.key_log);
-    w.opt(cs.printer);
-    w.flag(cs.scripted);
-    w.u32(static_cast<std::uint32_t>(cs.script.size()));
-    for (const auto& key : cs.script) {
-        w.flag(key.key.extended);
-        w.u8(key.key.code);
-        w.flag(key.eager);
-    }
+    carried_fields(w, cs);
     return w.take();
 }
 
@@ -269,82 +265,20 @@ std::optional<CarriedState> decode_carried_state(const std::vector<std::uint8_t>
     Reader r(bytes);
     for (std::size_t i = 0; i < kMagic.size(); ++i)
         r.u8();
-    std::uint32_t version = r.u32();
+    const std::uint32_t version = r.u32();
     if (version != CarriedState::kVersion) {
         error = "carried state of version " + std::to_string(version) + ", this program reads " +
                 std::to_string(CarriedState::kVersion);
         return std::nullopt;
     }
     CarriedState cs;
-    cs.screen.rows = r.i32();
+    r.i32(cs.screen.rows);
     if (cs.screen.rows != 25 && cs.screen.rows != 43) {
         error = "carried state has a screen of " + std::to_string(cs.screen.rows) + " rows";
         return std::nullopt;
     }
     cs.screen.cells.resize(static_cast<std::size_t>(Screen::kColumns * cs.screen.rows));
-    for (Cell& cell : cs.screen.cells) {
-        std::uint32_t ch = r.u32();
-        cell.ch = ch <= 0x10FFFF ? static_cast<char32_t>(ch) : U'?';
-        cell.attr = r.u8();
-    }
-    cs.screen.window = read_window(r, cs.screen.rows);
-    std::size_t lines = r.count(4);
-    cs.screen.scrolled_off.reserve(lines);
-    for (std::size_t i = 0; i < lines && r.ok(); ++i)
-        cs.screen.scrolled_off.push_back(r.str());
-
-    cs.overlay = r.flag();
-    cs.work_field = r.ch();
-    cs.saved_drive = r.ch();
-    cs.saved_directory = r.str();
-    cs.second_drive = r.ch();
-    cs.second_directory = r.str();
-    cs.directory_prompt = r.flag();
-    cs.two_line_prompt = r.flag();
-    cs.prompt_line_pending = r.flag();
-    cs.network_offered = r.flag();
-    cs.current_menu = r.u8();
-    for (auto& entry : cs.menu_entries)
-        entry = r.u8();
-    cs.command_file_active = r.flag();
-    cs.command_file_host_path = r.str();
-    cs.command_file_offset = r.u64();
-    cs.current_command = r.str();
-    cs.input_line = r.str();
-    cs.scan = r.u32();
-    if (cs.scan > cs.input_line.size()) r.in_range(0, 1, 0);
-    for (auto& line : cs.history)
-        line = r.str();
-    cs.settings = read_settings(r);
-    cs.tree_capacity = r.u32();
-    cs.file_list_capacity = r.u32();
-    cs.full_size_kb = r.u32();
-
-    std::size_t drives = r.count(4);
-    for (std::size_t i = 0; i < drives && r.ok(); ++i) {
-        CarriedDrive d;
-        d.letter = r.ch();
-        d.host_root = r.str();
-        d.label = r.str();
-        d.current_dir = r.str();
-        if (d.letter < 'A' || d.letter > 'Z') r.in_range(0, 1, 0);
-        cs.drives.push_back(std::move(d));
-    }
-    cs.current_drive = r.ch();
-    cs.headless = r.flag();
-    cs.dump = r.opt();
-    cs.dump_attrs = r.opt();
-    cs.key_log = r.opt();
-    cs.printer = r.opt();
-    cs.scripted = r.flag();
-    std::size_t keys = r.count(3);
-    for (std::size_t i = 0; i < keys && r.ok(); ++i) {
-        ScriptKey key;
-        key.key.extended = r.flag();
-        key.key.code = r.u8();
-        key.eager = r.flag();
-        cs.script.push_back(key);
-    }
+    carried_fields(r, cs);
     if (!r.ok() || !r.at_end()) {
         error = "the carried state is damaged";
         return std::nullopt;

@@ -16,9 +16,9 @@ namespace tuvo::platform {
 namespace stored {
 namespace {
 
-constexpr std::uint32_t kManagedBits = attribute::read_only | attribute::hidden |
-                                       attribute::system | attribute::directory |
-                                       attribute::archive;
+constexpr std::uint32_t kManagedBits = attribute::kReadOnly | attribute::kHidden |
+                                       attribute::kSystem | attribute::kDirectory |
+                                       attribute::kArchive;
 constexpr std::size_t kBinaryWordOffset = 12;
 
 std::uint32_t little_endian_32(std::string_view bytes, std::size_t offset) {
@@ -85,31 +85,31 @@ std::string archive_record(const struct stat& st) {
 
 std::uint8_t attributes_of(const struct stat& st, host::XattrTarget target,
                            std::string_view host_name, bool outside_drive) {
-    if (outside_drive) return attribute::system;
+    if (outside_drive) return attribute::kSystem;
     std::uint8_t bits = 0;
-    if ((st.st_mode & S_IWUSR) == 0) bits |= attribute::read_only;
-    if (!host_name.empty() && host_name.front() == '.') bits |= attribute::hidden;
+    if ((st.st_mode & S_IWUSR) == 0) bits |= attribute::kReadOnly;
+    if (!host_name.empty() && host_name.front() == '.') bits |= attribute::kHidden;
     bool directory = S_ISDIR(st.st_mode);
     if (directory) {
-        bits |= attribute::directory;
+        bits |= attribute::kDirectory;
     } else if (!S_ISREG(st.st_mode)) {
-        return static_cast<std::uint8_t>(bits | attribute::system);
+        return static_cast<std::uint8_t>(bits | attribute::kSystem);
     }
     std::string value;
     host::XattrRead read = host::get_xattr(target, kDosAttribName, value);
     if (read == host::XattrRead::unsupported || read == host::XattrRead::failed) return bits;
     DosAttrib stored = read == host::XattrRead::found ? decode(value) : DosAttrib{};
     if (stored.form == Form::unknown) {
-        return directory ? bits : static_cast<std::uint8_t>(bits | attribute::archive);
+        return directory ? bits : static_cast<std::uint8_t>(bits | attribute::kArchive);
     }
-    bits |= static_cast<std::uint8_t>(stored.word & (attribute::hidden | attribute::system));
-    if (stored.word & attribute::archive) {
-        bits |= attribute::archive;
+    bits |= static_cast<std::uint8_t>(stored.word & (attribute::kHidden | attribute::kSystem));
+    if (stored.word & attribute::kArchive) {
+        bits |= attribute::kArchive;
     } else if (!directory) {
         std::string record;
         if (host::get_xattr(target, kArchiveRecordName, record) == host::XattrRead::found &&
             record != archive_record(st)) {
-            bits |= attribute::archive;
+            bits |= attribute::kArchive;
         }
     }
     return bits;
@@ -119,8 +119,8 @@ void mark_written(host::XattrTarget target) {
     std::string value;
     if (host::get_xattr(target, kDosAttribName, value) != host::XattrRead::found) return;
     DosAttrib old = decode(value);
-    if (old.form == Form::unknown || (old.word & attribute::archive)) return;
-    if (auto updated = encode(value, attribute::archive, attribute::archive)) {
+    if (old.form == Form::unknown || (old.word & attribute::kArchive)) return;
+    if (auto updated = encode(value, attribute::kArchive, attribute::kArchive)) {
         if (host::set_xattr(target, kDosAttribName, *updated)) {
             (void)host::remove_xattr(target, kArchiveRecordName);
         }
@@ -145,7 +145,7 @@ DosStatus store_bits(const std::string& path, const struct stat& st, std::uint8_
     if (!host::set_xattr(target, stored::kDosAttribName, *updated)) {
         return host::xattr_unsupported_errno(errno) ? DosStatus::other : status_from_last_error();
     }
-    bool archive_kept = (bits & attribute::archive) == 0 && S_ISREG(st.st_mode);
+    bool archive_kept = (bits & attribute::kArchive) == 0 && S_ISREG(st.st_mode);
     bool recorded = archive_kept ? host::set_xattr(target, stored::kArchiveRecordName,
                                                    stored::archive_record(st))
                                  : host::remove_xattr(target, stored::kArchiveRecordName);
@@ -160,7 +160,7 @@ Result<std::uint8_t> read_attributes(const Location& entry) {
     struct stat st {};
     if (entry.outside_drive ? lstat(path.c_str(), &st) != 0 : stat(path.c_str(), &st) != 0) {
         if (lstat(path.c_str(), &st) != 0) return DosStatus::other;
-        return static_cast<std::uint8_t>(attribute::system);
+        return static_cast<std::uint8_t>(attribute::kSystem);
     }
     return stored::attributes_of(st, {-1, path.c_str()}, entry.host_name, entry.outside_drive);
 }
@@ -175,10 +175,10 @@ DosStatus write_attributes(const Location& entry, std::uint8_t attributes) {
     bool dot_name = entry.host_name.front() == '.';
 
     DosStatus result = DosStatus::ok;
-    std::uint8_t wanted = attributes & attribute::changeable;
-    if (dot_name && (wanted & attribute::hidden) == 0) result = DosStatus::other;
-    std::uint8_t seen = dot_name ? static_cast<std::uint8_t>(wanted | attribute::hidden) : wanted;
-    constexpr std::uint8_t kStored = attribute::hidden | attribute::system | attribute::archive;
+    std::uint8_t wanted = attributes & attribute::kChangeable;
+    if (dot_name && (wanted & attribute::kHidden) == 0) result = DosStatus::other;
+    std::uint8_t seen = dot_name ? static_cast<std::uint8_t>(wanted | attribute::kHidden) : wanted;
+    constexpr std::uint8_t kStored = attribute::kHidden | attribute::kSystem | attribute::kArchive;
     std::uint8_t stored_change = static_cast<std::uint8_t>((current ^ seen) & kStored);
     if (special && stored_change != 0) {
         // A device, FIFO or socket keeps no stored attributes: it is always seen as S.
@@ -188,9 +188,9 @@ DosStatus write_attributes(const Location& entry, std::uint8_t attributes) {
 
     mode_t mode = st.st_mode & 07777;
     mode_t final_mode = mode;
-    if (wanted & attribute::read_only) {
+    if (wanted & attribute::kReadOnly) {
         final_mode &= ~static_cast<mode_t>(0222);
-    } else if (current & attribute::read_only) {
+    } else if (current & attribute::kReadOnly) {
         final_mode |= static_cast<mode_t>(S_IWUSR | (0022 & ~host::current_umask()));
     }
     if (stored_change != 0) {
@@ -198,7 +198,7 @@ DosStatus write_attributes(const Location& entry, std::uint8_t attributes) {
         if ((mode & S_IWUSR) == 0 && chmod(path.c_str(), mode | S_IWUSR) != 0) {
             return status_from_last_error();
         }
-        std::uint8_t bits = static_cast<std::uint8_t>(wanted | (current & attribute::directory));
+        std::uint8_t bits = static_cast<std::uint8_t>(wanted | (current & attribute::kDirectory));
         DosStatus stored_status = store_bits(path, st, bits);
         if (stored_status != DosStatus::ok) result = stored_status;
         if ((mode & S_IWUSR) == 0 && final_mode == mode) {

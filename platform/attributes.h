@@ -11,22 +11,22 @@
 
 #include <cstdint>
 
-#include "platform/dos_status.h"
 #include "platform/location.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 
 namespace attribute {
-inline constexpr std::uint8_t read_only = 0x01;
-inline constexpr std::uint8_t hidden = 0x02;
-inline constexpr std::uint8_t system = 0x04;
-inline constexpr std::uint8_t volume = 0x08;
-inline constexpr std::uint8_t directory = 0x10;
-inline constexpr std::uint8_t archive = 0x20;
-inline constexpr std::uint8_t network = 0x80;
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolume = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+inline constexpr std::uint8_t kNetwork = 0x80;
 // The bits a command may set or clear (N only where a network shell is present).
-inline constexpr std::uint8_t changeable = 0x27;
-inline constexpr std::uint8_t changeable_with_network = 0xA7;
+inline constexpr std::uint8_t kChangeable = 0x27;
+inline constexpr std::uint8_t kChangeableWithNetwork = 0xA7;
 }  // namespace attribute
 
 // The attributes of an existing entry (other when it does not exist).

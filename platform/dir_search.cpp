@@ -57,11 +57,11 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
             DosName name = DosName::from_label(*label);
             if (pattern.matches(name)) {
                 search.leading_.push_back(
-                    virtual_entry(name, "", attribute::volume, directory->host_path));
+                    virtual_entry(name, "", attribute::kVolume, directory->host_path));
             }
         }
     } else {
-        std::uint8_t attributes = attribute::directory;
+        std::uint8_t attributes = attribute::kDirectory;
         if (pattern.matches(DosName::dot())) {
             search.leading_.push_back(
                 virtual_entry(DosName::dot(), ".", attributes, directory->host_path));
@@ -99,7 +99,7 @@ std::optional<DosName> DirectorySearch::next_file_name() {
             case EntryKind::symlink:
             case EntryKind::unknown:
                 if (auto entry = entry_at(index);
-                    entry && !(entry->attributes & attribute::directory))
+                    entry && !(entry->attributes & attribute::kDirectory))
                     return entry->name;
                 continue;
         }

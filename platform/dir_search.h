@@ -18,9 +18,9 @@
 #include "platform/clock.h"
 #include "platform/directory_names.h"
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
 #include "platform/drives.h"
 #include "platform/host_io.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

@@ -11,9 +11,9 @@
 
 #include "platform/directory_names.h"
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
 #include "platform/drives.h"
 #include "platform/location.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos_status.h"
 #include "platform/drives.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

@@ -9,9 +9,9 @@
 
 #include "platform/clock.h"
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
 #include "platform/host_io.h"
 #include "platform/location.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

@@ -2,6 +2,7 @@
 // The alias hash is FNV-1a over the host name's bytes, so an alias is the same on
 // every machine and in every run.
 #include "platform/dos_names.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,10 +13,6 @@ namespace {
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::string_view kAliasDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr unsigned kLastLevel = 5;  // "~" and 7 hash characters, no base characters
-
-char upper(char ch) {
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
 
 char lower(char ch) {
     return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;

@@ -1,11 +1,9 @@
 // The outcome of every platform service, in the DOS error codes TUVO tells
-// apart: a service either succeeds or answers one of these statuses, and a
-// service that yields a value returns it in a Result.
+// apart: a service either succeeds or answers one of these statuses (a
+// service that yields a value returns it in a platform::Result).
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <utility>
 
 namespace tuvo::platform {
 
@@ -24,29 +22,5 @@ DosStatus status_from_errno(int error);
 
 // The status of the host call that just failed (reads errno).
 DosStatus status_from_last_error();
-
-// A value, or the status that explains why there is none.
-template <class T>
-class [[nodiscard]] Result {
-  public:
-    Result(T value) : value_(std::move(value)) {}
-    Result(DosStatus status) : status_(status == DosStatus::ok ? DosStatus::other : status) {}
-
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    DosStatus status() const { return value_ ? DosStatus::ok : status_; }
-
-    T& value() & { return value_.value(); }
-    const T& value() const& { return value_.value(); }
-    T&& value() && { return std::move(value_).value(); }
-    T* operator->() { return &value_.value(); }
-    const T* operator->() const { return &value_.value(); }
-    T& operator*() & { return value_.value(); }
-    const T& operator*() const& { return value_.value(); }
-
-  private:
-    std::optional<T> value_;
-    DosStatus status_ = DosStatus::other;
-};
 
 }  // namespace tuvo::platform

@@ -11,21 +11,13 @@
 #include "platform/directory_names.h"
 #include "platform/dos_names.h"
 #include "platform/host_io.h"
+#include "platform/text.h"
 
 namespace tuvo::platform {
 namespace {
 
 constexpr const char* kLabelAttribute = "user.DOSLABEL";
 constexpr std::size_t kMaxLabelLength = 11;
-
-char upper(char ch) {
-    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
-bool is_letter(char ch) {
-    char up = upper(ch);
-    return up >= 'A' && up <= 'Z';
-}
 
 // A volume label in capitals; nothing when it is empty, too long or holds a refused character.
 std::optional<std::string> normalized_label(std::string_view label) {

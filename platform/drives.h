@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_status.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

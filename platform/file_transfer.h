@@ -10,7 +10,7 @@
 #include <span>
 
 #include "platform/dos_file.h"
-#include "platform/dos_status.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

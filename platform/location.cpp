@@ -5,13 +5,10 @@
 
 #include "platform/directory_names.h"
 #include "platform/host_io.h"
+#include "platform/text.h"
 
 namespace tuvo::platform {
 namespace {
-
-bool is_letter(char ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
 
 // Whether the entry is a link leading outside the drive it lies on.
 bool leads_outside(const Drives& drives, char drive, const std::string& host_path) {

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
 #include "platform/drives.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

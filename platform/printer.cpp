@@ -14,22 +14,16 @@
 #include <cerrno>
 
 #include "platform/environment.h"
+#include "platform/text.h"
 
 extern char** environ;
 
 namespace tuvo::platform {
 namespace {
 
-std::string trimmed(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    std::size_t last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 PrinterDestination parse_destination(std::string_view text) {
     if (!text.empty() && text.front() == '|') {
-        return {PrinterDestination::Kind::command, trimmed(text.substr(1))};
+        return {PrinterDestination::Kind::command, std::string(trimmed(text.substr(1), " \t"))};
     }
     return {PrinterDestination::Kind::file, std::string(text)};
 }

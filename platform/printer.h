@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_status.h"
 #include "platform/host_io.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

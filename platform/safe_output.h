@@ -25,8 +25,8 @@
 
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
-#include "platform/dos_status.h"
 #include "platform/location.h"
+#include "platform/result.h"
 
 namespace tuvo::platform {
 

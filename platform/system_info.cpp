@@ -5,8 +5,11 @@
 #include <dirent.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace tuvo::platform {
 namespace {
@@ -50,6 +53,35 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+std::string whole_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last byte of the first (by name) non-loopback interface's address "aa:bb:...:ff".
+int network_node(const std::filesystem::path& root) {
+    const std::filesystem::path interfaces = root / "sys/class/net";
+    DIR* dir = opendir(interfaces.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != ".." && name != "lo") names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string address = first_line(interfaces / name / "address");
+        const std::size_t colon = address.rfind(':');
+        if (colon == std::string::npos || address.size() - colon != 3) continue;
+        if (address.find_first_not_of("0:") == std::string::npos) continue;
+        return static_cast<int>(std::strtol(address.c_str() + colon + 1, nullptr, 16) & 0xFF);
+    }
+    return 0;
+}
+
 }  // namespace
 
 SystemInfo read_system_info(const std::filesystem::path& root) {
@@ -61,11 +93,11 @@ SystemInfo read_system_info(const std::filesystem::path& root) {
     info.bios_vendor = first_line(firmware / "bios_vendor");
     info.bios_version = first_line(firmware / "bios_version");
 
-    std::ifstream meminfo_file(root / "proc/meminfo");
-    std::ostringstream meminfo;
-    meminfo << meminfo_file.rdbuf();
-    info.memory_total_bytes = meminfo_bytes(meminfo.str(), "MemTotal");
-    info.memory_available_bytes = meminfo_bytes(meminfo.str(), "MemAvailable");
+    const std::string meminfo = whole_file(root / "proc/meminfo");
+    info.memory_total_bytes = meminfo_bytes(meminfo, "MemTotal");
+    info.memory_available_bytes = meminfo_bytes(meminfo, "MemAvailable");
+    info.own_resident_bytes = meminfo_bytes(whole_file("/proc/self/status"), "VmRSS");
+    info.network_node = network_node(root);
 
     const std::filesystem::path ttys = root / "sys/class/tty";
     info.serial_ports = count_entries(ttys, [&ttys](std::string_view name) {

@@ -103,16 +103,16 @@ Tty::ReadResult Tty::read(std::span<std::uint8_t> buffer, int timeout_ms) {
     const nfds_t count = wanted[1].fd >= 0 ? 2 : 1;
     int ready = ::poll(wanted, count, timeout_ms < 0 ? -1 : timeout_ms);
     if (ready < 0) {
-        return {errno == EINTR ? ReadStatus::kNothing : ReadStatus::kClosed, 0};
+        return {errno == EINTR ? ReadStatus::nothing : ReadStatus::closed, 0};
     }
-    if (ready == 0 || termination_signal() != 0) return {ReadStatus::kNothing, 0};
+    if (ready == 0 || termination_signal() != 0) return {ReadStatus::nothing, 0};
     if ((wanted[0].revents & POLLIN) == 0) {
-        return {wanted[0].revents == 0 ? ReadStatus::kNothing : ReadStatus::kClosed, 0};
+        return {wanted[0].revents == 0 ? ReadStatus::nothing : ReadStatus::closed, 0};
     }
     ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-    if (got > 0) return {ReadStatus::kData, static_cast<std::size_t>(got)};
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {ReadStatus::kNothing, 0};
-    return {ReadStatus::kClosed, 0};
+    if (got > 0) return {ReadStatus::data, static_cast<std::size_t>(got)};
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {ReadStatus::nothing, 0};
+    return {ReadStatus::closed, 0};
 }
 
 bool Tty::write(std::string_view bytes) {

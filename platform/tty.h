@@ -39,9 +39,9 @@ int character_columns(char32_t ch);
 class Tty {
   public:
     // What a read brought.
-    enum class ReadStatus { kData, kNothing, kClosed };
+    enum class ReadStatus { data, nothing, closed };
     struct ReadResult {
-        ReadStatus status = ReadStatus::kNothing;
+        ReadStatus status = ReadStatus::nothing;
         std::size_t count = 0;
     };
 

@@ -66,6 +66,20 @@ std::optional<std::uint8_t> from_unicode(char32_t ch) {
     return it->second;
 }
 
+std::string from_utf8(std::string_view utf8_text) {
+    std::string out;
+    out.reserve(utf8_text.size());
+    std::size_t pos = 0;
+    while (pos < utf8_text.size()) {
+        const std::optional<char32_t> ch = next_utf8(utf8_text, pos);
+        if (!ch) ++pos;
+        const std::optional<std::uint8_t> byte =
+            ch && *ch >= 0x20 && *ch != 0x7F ? from_unicode(*ch) : std::nullopt;
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+    return out;
+}
+
 void append_utf8(std::string& out, char32_t ch) {
     if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
     if (ch < 0x80) {

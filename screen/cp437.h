@@ -19,6 +19,10 @@ std::optional<std::uint8_t> from_unicode(char32_t ch);
 // A code page 437 text as UTF-8, every byte shown as its glyph.
 std::string to_utf8(std::string_view cp437_text);
 
+// A UTF-8 text in code page 437: a character that code page 437 lacks, a control
+// character or a byte that is not UTF-8 becomes "?".
+std::string from_utf8(std::string_view utf8_text);
+
 // One Unicode scalar encoded as UTF-8 (invalid scalars become U+FFFD).
 void append_utf8(std::string& out, char32_t ch);
 

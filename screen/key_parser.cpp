@@ -20,8 +20,8 @@ constexpr int kMeta = 8;
 // The keys that have scan codes of their own.
 // clang-format off
 enum class Named : std::uint8_t {
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-    kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kBackTab,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    home, up, pg_up, left, right, end, down, pg_dn, ins, del, back_tab,
 };
 // clang-format on
 
@@ -32,18 +32,18 @@ struct ScanCodes {
 };
 
 constexpr ScanCodes kScanCodes[] = {
-    {Named::kF1, 59, 84, 94, 104},     {Named::kF2, 60, 85, 95, 105},
-    {Named::kF3, 61, 86, 96, 106},     {Named::kF4, 62, 87, 97, 107},
-    {Named::kF5, 63, 88, 98, 108},     {Named::kF6, 64, 89, 99, 109},
-    {Named::kF7, 65, 90, 100, 110},    {Named::kF8, 66, 91, 101, 111},
-    {Named::kF9, 67, 92, 102, 112},    {Named::kF10, 68, 93, 103, 113},
-    {Named::kF11, 133, 135, 137, 139}, {Named::kF12, 134, 136, 138, 140},
-    {Named::kHome, 71, 71, 119, 151},  {Named::kUp, 72, 72, 141, 152},
-    {Named::kPgUp, 73, 73, 132, 153},  {Named::kLeft, 75, 75, 115, 155},
-    {Named::kRight, 77, 77, 116, 157}, {Named::kEnd, 79, 79, 117, 159},
-    {Named::kDown, 80, 80, 145, 160},  {Named::kPgDn, 81, 81, 118, 161},
-    {Named::kIns, 82, 82, 146, 162},   {Named::kDel, 83, 83, 147, 163},
-    {Named::kBackTab, 15, 15, 0, 0},
+    {Named::f1, 59, 84, 94, 104},     {Named::f2, 60, 85, 95, 105},
+    {Named::f3, 61, 86, 96, 106},     {Named::f4, 62, 87, 97, 107},
+    {Named::f5, 63, 88, 98, 108},     {Named::f6, 64, 89, 99, 109},
+    {Named::f7, 65, 90, 100, 110},    {Named::f8, 66, 91, 101, 111},
+    {Named::f9, 67, 92, 102, 112},    {Named::f10, 68, 93, 103, 113},
+    {Named::f11, 133, 135, 137, 139}, {Named::f12, 134, 136, 138, 140},
+    {Named::home, 71, 71, 119, 151},  {Named::up, 72, 72, 141, 152},
+    {Named::pg_up, 73, 73, 132, 153}, {Named::left, 75, 75, 115, 155},
+    {Named::right, 77, 77, 116, 157}, {Named::end, 79, 79, 117, 159},
+    {Named::down, 80, 80, 145, 160},  {Named::pg_dn, 81, 81, 118, 161},
+    {Named::ins, 82, 82, 146, 162},   {Named::del, 83, 83, 147, 163},
+    {Named::back_tab, 15, 15, 0, 0},
 };
 
 // CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt).
@@ -53,10 +53,10 @@ struct NumberedKey {
 };
 
 constexpr NumberedKey kTildeKeys[] = {
-    {1, Named::kHome}, {2, Named::kIns},  {3, Named::kDel},  {4, Named::kEnd},  {5, Named::kPgUp},
-    {6, Named::kPgDn}, {7, Named::kHome}, {8, Named::kEnd},  {11, Named::kF1},  {12, Named::kF2},
-    {13, Named::kF3},  {14, Named::kF4},  {15, Named::kF5},  {17, Named::kF6},  {18, Named::kF7},
-    {19, Named::kF8},  {20, Named::kF9},  {21, Named::kF10}, {23, Named::kF11}, {24, Named::kF12},
+    {1, Named::home},  {2, Named::ins},  {3, Named::del},  {4, Named::end},  {5, Named::pg_up},
+    {6, Named::pg_dn}, {7, Named::home}, {8, Named::end},  {11, Named::f1},  {12, Named::f2},
+    {13, Named::f3},   {14, Named::f4},  {15, Named::f5},  {17, Named::f6},  {18, Named::f7},
+    {19, Named::f8},   {20, Named::f9},  {21, Named::f10}, {23, Named::f11}, {24, Named::f12},
 };
 
 // The final byte of CSI n ~ and rxvt's forms that carry the modifier in it.
@@ -76,24 +76,23 @@ struct LetterKey {
 };
 
 constexpr LetterKey kCsiLetters[] = {
-    {'A', Named::kUp, 0},   {'B', Named::kDown, 0},    {'C', Named::kRight, 0},
-    {'D', Named::kLeft, 0}, {'H', Named::kHome, 0},    {'F', Named::kEnd, 0},
-    {'P', Named::kF1, 0},   {'Q', Named::kF2, 0},      {'R', Named::kF3, 0},
-    {'S', Named::kF4, 0},   {'Z', Named::kBackTab, 0},
+    {'A', Named::up, 0},   {'B', Named::down, 0}, {'C', Named::right, 0},    {'D', Named::left, 0},
+    {'H', Named::home, 0}, {'F', Named::end, 0},  {'P', Named::f1, 0},       {'Q', Named::f2, 0},
+    {'R', Named::f3, 0},   {'S', Named::f4, 0},   {'Z', Named::back_tab, 0},
 };
 
 constexpr LetterKey kSs3Letters[] = {
-    {'A', Named::kUp, 0},        {'B', Named::kDown, 0},     {'C', Named::kRight, 0},
-    {'D', Named::kLeft, 0},      {'H', Named::kHome, 0},     {'F', Named::kEnd, 0},
-    {'P', Named::kF1, 0},        {'Q', Named::kF2, 0},       {'R', Named::kF3, 0},
-    {'S', Named::kF4, 0},        {'a', Named::kUp, kCtrl},   {'b', Named::kDown, kCtrl},
-    {'c', Named::kRight, kCtrl}, {'d', Named::kLeft, kCtrl},
+    {'A', Named::up, 0},        {'B', Named::down, 0},     {'C', Named::right, 0},
+    {'D', Named::left, 0},      {'H', Named::home, 0},     {'F', Named::end, 0},
+    {'P', Named::f1, 0},        {'Q', Named::f2, 0},       {'R', Named::f3, 0},
+    {'S', Named::f4, 0},        {'a', Named::up, kCtrl},   {'b', Named::down, kCtrl},
+    {'c', Named::right, kCtrl}, {'d', Named::left, kCtrl},
 };
 
 // The Linux console's function keys: CSI [ A to CSI [ E.
 constexpr LetterKey kLinuxConsoleLetters[] = {
-    {'A', Named::kF1, 0}, {'B', Named::kF2, 0}, {'C', Named::kF3, 0},
-    {'D', Named::kF4, 0}, {'E', Named::kF5, 0},
+    {'A', Named::f1, 0}, {'B', Named::f2, 0}, {'C', Named::f3, 0},
+    {'D', Named::f4, 0}, {'E', Named::f5, 0},
 };
 
 // The numeric keypad in application mode: SS3 letter for a character.
@@ -224,22 +223,22 @@ void KeyParser::feed(std::string_view bytes) {
 
 void KeyParser::feed(std::uint8_t byte) {
     switch (state_) {
-        case State::kGround:
+        case State::ground:
             ground(byte);
             break;
-        case State::kEscape:
+        case State::escape:
             escape(byte);
             break;
-        case State::kDoubleEscape:
+        case State::double_escape:
             double_escape(byte);
             break;
-        case State::kCsi:
+        case State::csi:
             csi(byte);
             break;
-        case State::kSs3:
+        case State::ss3:
             ss3(byte);
             break;
-        case State::kUtf8:
+        case State::utf8:
             utf8(byte);
             break;
     }
@@ -255,31 +254,31 @@ std::optional<Key> KeyParser::next() {
 void KeyParser::timeout_elapsed() {
     const Key esc = Key::character(ascii::kEsc);
     switch (state_) {
-        case State::kEscape:
+        case State::escape:
             emit(esc);
             break;
-        case State::kDoubleEscape:
+        case State::double_escape:
             emit(esc);
             emit(esc);
             break;
-        case State::kSs3:
+        case State::ss3:
             if (sequence_bytes_ == 0) {
                 if (alt_prefix_) emit(esc);
                 emit(Key::ext(*alt_scan_code('o')));
             }
             break;
-        case State::kCsi:
+        case State::csi:
             if (sequence_bytes_ == 0) {
                 if (alt_prefix_) emit(esc);
                 emit(esc);
                 emit(Key::character('['));
             }
             break;
-        case State::kGround:
-        case State::kUtf8:
+        case State::ground:
+        case State::utf8:
             break;
     }
-    state_ = State::kGround;
+    state_ = State::ground;
 }
 
 void KeyParser::emit(Key key) {
@@ -288,7 +287,7 @@ void KeyParser::emit(Key key) {
 
 void KeyParser::ground(std::uint8_t byte) {
     if (byte == kEscByte) {
-        state_ = State::kEscape;
+        state_ = State::escape;
     } else if (byte == ascii::kBackspace || byte == kDelByte) {
         emit(Key::character(byte == erase_byte_ ? ascii::kBackspace : ascii::kCtrlBackspace));
     } else if (byte == '\r' || byte == '\n') {
@@ -301,17 +300,17 @@ void KeyParser::ground(std::uint8_t byte) {
         code_point_ = byte & 0x1Fu;
         smallest_ = 0x80;
         continuation_left_ = 1;
-        state_ = State::kUtf8;
+        state_ = State::utf8;
     } else if (byte >= 0xE0 && byte <= 0xEF) {
         code_point_ = byte & 0x0Fu;
         smallest_ = 0x800;
         continuation_left_ = 2;
-        state_ = State::kUtf8;
+        state_ = State::utf8;
     } else if (byte >= 0xF0 && byte <= 0xF4) {
         code_point_ = byte & 0x07u;
         smallest_ = 0x10000;
         continuation_left_ = 3;
-        state_ = State::kUtf8;
+        state_ = State::utf8;
     }
     // Other bytes of 80h and above cannot start a UTF-8 character: dropped.
 }
@@ -323,7 +322,7 @@ void KeyParser::utf8(std::uint8_t byte) {
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3Fu);
     if (--continuation_left_ > 0) return;
-    state_ = State::kGround;
+    state_ = State::ground;
     bool valid = code_point_ >= smallest_ && code_point_ <= 0x10FFFF &&
                  !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
     if (!valid) return;
@@ -343,16 +342,16 @@ void KeyParser::start_sequence(State state, bool alt) {
 
 void KeyParser::escape(std::uint8_t byte) {
     if (byte == '[') {
-        start_sequence(State::kCsi, false);
+        start_sequence(State::csi, false);
     } else if (byte == 'O') {
-        start_sequence(State::kSs3, false);
+        start_sequence(State::ss3, false);
     } else if (byte == kEscByte) {
-        state_ = State::kDoubleEscape;
+        state_ = State::double_escape;
     } else if (std::optional<std::uint8_t> scan = alt_scan_code(byte)) {
-        state_ = State::kGround;
+        state_ = State::ground;
         emit(Key::ext(*scan));
     } else {
-        state_ = State::kGround;
+        state_ = State::ground;
         emit(Key::character(ascii::kEsc));
         ground(byte);
     }
@@ -360,12 +359,12 @@ void KeyParser::escape(std::uint8_t byte) {
 
 void KeyParser::double_escape(std::uint8_t byte) {
     if (byte == '[') {
-        start_sequence(State::kCsi, true);
+        start_sequence(State::csi, true);
     } else if (byte == 'O') {
-        start_sequence(State::kSs3, true);
+        start_sequence(State::ss3, true);
     } else {
         emit(Key::character(ascii::kEsc));
-        state_ = State::kEscape;
+        state_ = State::escape;
         escape(byte);
     }
 }
@@ -398,7 +397,7 @@ bool KeyParser::take_parameter_byte(std::uint8_t byte) {
 }
 
 void KeyParser::abandon_and_reread(std::uint8_t byte) {
-    state_ = State::kGround;
+    state_ = State::ground;
     ground(byte);
 }
 
@@ -438,7 +437,7 @@ int KeyParser::modifiers_of_letter_form() const {
 }
 
 void KeyParser::finish_csi(std::uint8_t final_byte) {
-    state_ = State::kGround;
+    state_ = State::ground;
     if (unknown_) return;
     int modifiers = alt_prefix_ ? kAlt : 0;
     std::optional<Key> key;
@@ -468,7 +467,7 @@ void KeyParser::finish_csi(std::uint8_t final_byte) {
 }
 
 void KeyParser::finish_ss3(std::uint8_t final_byte) {
-    state_ = State::kGround;
+    state_ = State::ground;
     if (unknown_ || param_count_ > 2) return;
     if (auto pad = find_final(kSs3Keypad, final_byte); pad != std::end(kSs3Keypad)) {
         emit(Key::character(pad->character));

@@ -45,13 +45,13 @@ class KeyParser {
     std::optional<Key> next();
     // Whether bytes of an unfinished sequence wait for more (then call
     // timeout_elapsed when no byte follows within the ESC timeout).
-    bool pending() const { return state_ != State::kGround; }
+    bool pending() const { return state_ != State::ground; }
     // No byte followed in time: a lone ESC is Esc, ESC O is Alt+O, ESC [ is Esc
     // and "[", and any other unfinished sequence is dropped.
     void timeout_elapsed();
 
   private:
-    enum class State { kGround, kEscape, kDoubleEscape, kCsi, kSs3, kUtf8 };
+    enum class State { ground, escape, double_escape, csi, ss3, utf8 };
     static constexpr int kMaxParams = 4;
 
     // A byte outside any sequence.
@@ -83,7 +83,7 @@ class KeyParser {
 
     std::uint8_t erase_byte_;
     std::deque<Key> keys_;
-    State state_ = State::kGround;
+    State state_ = State::ground;
 
     // The escape sequence being read.
     bool alt_prefix_ = false;  // ESC ESC [ ...: the sequence with Alt

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "platform/text.h"
 #include "screen/cp437.h"
 
 namespace tuvo {
@@ -93,13 +94,6 @@ constexpr std::array<KeyName, 68> kKeyNames = {{
     {"Ctrl+Y", ch(25)},
     {"Ctrl+Z", ch(26)},
 }};
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // "Char28" or "Scan45": the numbered form of a key without a name of its own.
 std::optional<Key> numbered_key(std::string_view name) {

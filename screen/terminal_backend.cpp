@@ -292,9 +292,9 @@ class TerminalBackend final : public Backend {
     void read_bytes(int wait_ms) {
         std::array<std::uint8_t, 256> buffer{};
         platform::Tty::ReadResult got = tty_->read(buffer, wait_ms);
-        if (got.status == platform::Tty::ReadStatus::kClosed) {
+        if (got.status == platform::Tty::ReadStatus::closed) {
             closed_ = true;
-        } else if (got.status == platform::Tty::ReadStatus::kData) {
+        } else if (got.status == platform::Tty::ReadStatus::data) {
             for (std::size_t i = 0; i < got.count; ++i)
                 parser_.feed(buffer[i]);
             last_byte_ = Clock::now();

@@ -11,7 +11,7 @@ mode=${1:-start}
 [ $# -gt 0 ] && shift
 
 packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
-          libgtest-dev clang libclang-rt-14-dev clang-format tmux attr hyperfine vim-tiny
+          libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy tmux attr hyperfine vim-tiny
           dpkg-dev groff-base man-db lintian fish)
 missing=()
 for p in "${packages[@]}"; do
@@ -36,6 +36,12 @@ test)
     clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON >/dev/null
     cmake --build build-asan -j "$jobs"
+    # The naming rules of .clang-tidy over the program's own sources, through the build's
+    # compile_commands.json (GCC's warning options are unknown to clang).
+    git ls-files 'platform/*.cpp' 'screen/*.cpp' 'command/*.cpp' 'files/*.cpp' 'system/*.cpp' \
+        'tools/*.cpp' 'overlay/*.cpp' |
+        xargs -P "$jobs" -n 4 clang-tidy-14 -p build-asan --quiet \
+            --extra-arg=-Wno-unknown-warning-option 2>/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
@@ -50,12 +56,12 @@ test)
         for target in build-fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
             name=$(basename "$target")
-            dictionary=()
-            [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
-            echo "fuzzing $name for 25 seconds"
-            "$target" "${dictionary[@]}" -max_total_time=25 -max_len=200 -timeout=5 \
-                -artifact_prefix="build-fuzz/$name-" \
-                -print_final_stats=0 >"build-fuzz/$name.log" 2>&1 \
+            options=(-max_total_time=20 -max_len=200 -timeout=5 -print_final_stats=0
+                     -artifact_prefix="build-fuzz/$name-")
+            [ -f "fuzz/$name.dict" ] && options+=("-dict=fuzz/$name.dict")
+            [ -f "fuzz/$name.flags" ] && read -ra flags <"fuzz/$name.flags" && options+=("${flags[@]}")
+            echo "fuzzing $name for 20 seconds"
+            "$target" "${options[@]}" >"build-fuzz/$name.log" 2>&1 \
                 || { tail -50 "build-fuzz/$name.log"; exit 1; }
         done
     fi

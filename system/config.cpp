@@ -10,10 +10,10 @@
 
 #include "command/execution_context.h"
 #include "command/messages.h"
-#include "files/line_reader.h"
 #include "platform/attributes.h"
 #include "platform/location.h"
 #include "platform/safe_output.h"
+#include "platform/text.h"
 
 namespace tuvo {
 namespace {
@@ -26,23 +26,10 @@ constexpr int kTallScreen = 43;
 constexpr int kNormalScreen = 25;
 constexpr std::size_t kNormalizedLength = 14;  // "C:NAME    .EXT"
 
-std::string_view trim_right(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view skip_blanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     return text;
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool is_number(std::string_view value) {
@@ -77,7 +64,8 @@ void set_colours(ProgramState& state, std::string_view value) {
 }
 
 void set_no_disk(ProgramState& state, std::string_view value) {
-    state.settings.no_disk = upper(value.substr(0, std::min(value.size(), Settings::kNoDiskWidth)));
+    state.settings.no_disk =
+        upper_cased(value.substr(0, std::min(value.size(), Settings::kNoDiskWidth)));
 }
 
 void set_page_length(ProgramState& state, std::string_view value) {
@@ -144,23 +132,11 @@ constexpr std::array<Keyword, 21> kKeywords{{
     {"TIMEON", [](ProgramState& state, std::string_view) { state.settings.timing = true; }},
     {"TIMEOF", [](ProgramState& state, std::string_view) { state.settings.timing = false; }},
     {"CLOKON", [](ProgramState& state, std::string_view) { state.settings.clock = true; }},
-    {"CLOKOF",
-     [](ProgramState& state, std::string_view) {
-         erase_clock(state);
-         state.settings.clock = false;
-     }},
+    {"CLOKOF", [](ProgramState& state, std::string_view) { state.settings.clock = false; }},
     {"DATEON", [](ProgramState& state, std::string_view) { state.settings.date = true; }},
-    {"DATEOF",
-     [](ProgramState& state, std::string_view) {
-         erase_date(state);
-         state.settings.date = false;
-     }},
+    {"DATEOF", [](ProgramState& state, std::string_view) { state.settings.date = false; }},
     {"MENUON", [](ProgramState& state, std::string_view) { state.settings.menu_window = true; }},
-    {"MENUOF",
-     [](ProgramState& state, std::string_view) {
-         remove_function_key_window(state);
-         state.settings.menu_window = false;
-     }},
+    {"MENUOF", [](ProgramState& state, std::string_view) { state.settings.menu_window = false; }},
     {"MENUHD", set_menu_heading},
     {"LOCKON", [](ProgramState& state, std::string_view) { state.settings.lock = true; }},
     {"LOCKOF", [](ProgramState& state, std::string_view) { state.settings.lock = false; }},
@@ -198,17 +174,11 @@ std::string on_or_off(std::string_view stem, bool on) {
 }
 
 // A number right-aligned in width characters.
-std::string right_aligned(int number, std::size_t width) {
-    std::string digits = std::to_string(number);
-    if (digits.size() >= width) return digits;
-    return std::string(width - digits.size(), ' ') + digits;
-}
-
 // An existing file that may not be replaced, as DOS refuses to create over it.
 bool is_read_only(const platform::Location& place) {
     if (!place.exists()) return false;
     const platform::Result<std::uint8_t> attributes = platform::read_attributes(place);
-    return attributes && (*attributes & platform::attribute::read_only) != 0;
+    return attributes && (*attributes & platform::attribute::kReadOnly) != 0;
 }
 
 }  // namespace
@@ -223,7 +193,7 @@ bool run_definition_line(ProgramState& state, std::string_view line) {
     line = trim_right(line);
     if (line.size() < kValueStart || line.front() != '=') return false;
     if (!std::isdigit(static_cast<unsigned char>(line[kValueStart - 1]))) return false;
-    const std::string name = upper(line.substr(1, kKeywordLength - 1));
+    const std::string name = upper_cased(line.substr(1, kKeywordLength - 1));
     for (const Definition& definition : kDefinitions) {
         if (name != definition.name) continue;
         std::string_view text = skip_blanks(line.substr(kValueStart));
@@ -238,7 +208,7 @@ bool run_definition_line(ProgramState& state, std::string_view line) {
 bool run_configuration_line(ProgramState& state, std::string_view piece) {
     piece = trim_right(piece);
     if (piece.size() < kValueStart || piece.front() != '=') return false;
-    const std::string name = upper(piece.substr(1, kKeywordLength));
+    const std::string name = upper_cased(piece.substr(1, kKeywordLength));
     for (const Keyword& keyword : kKeywords) {
         if (name != keyword.name) continue;
         keyword.apply(state, skip_blanks(piece.substr(kValueStart)));
@@ -259,11 +229,14 @@ std::vector<std::string> configuration_lines(const Settings& settings) {
     }
     lines.push_back(colours);
     lines.push_back("=NODISK" + settings.no_disk);
-    lines.push_back("=PAGELN" + (settings.page_length_builtin
-                                     ? std::string("060")
-                                     : right_aligned(settings.page_length, 3)));
-    lines.push_back("=MARGIN" + (settings.margin_builtin ? std::string("01")
-                                                         : right_aligned(settings.margin, 2)));
+    lines.push_back("=PAGELN" +
+                    (settings.page_length_builtin
+                         ? std::string("060")
+                         : right_aligned(static_cast<std::uint64_t>(settings.page_length), 3)));
+    lines.push_back("=MARGIN" +
+                    (settings.margin_builtin
+                         ? std::string("01")
+                         : right_aligned(static_cast<std::uint64_t>(settings.margin), 2)));
     lines.push_back("=CMDSEP" + std::string(1, settings.command_separator));
     lines.push_back("=MENUHD" + settings.menu_heading);
     for (std::size_t entry = 0; entry < Settings::kFunctionKeys; ++entry) {

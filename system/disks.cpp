@@ -7,53 +7,39 @@
 #include <cstdio>
 
 #include "files/report.h"
+#include "platform/text.h"
+#include "screen/box_descriptor.h"
+#include "screen/placed_text.h"
 
 namespace tuvo {
 
 namespace {
 
-std::string right_aligned(std::uint64_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*llu", width, static_cast<unsigned long long>(value));
-    return text;
-}
-
 std::string decimal(std::uint64_t value) {
     return right_aligned(value, 0);
 }
 
-// A label of the /IX screen: its row and column in the information window.
-struct ScreenLabel {
-    int row;
-    int col;
-    std::string_view text;
-};
-
-constexpr std::array<ScreenLabel, 16> kLabels{{
+// The labels of the /IX screen at their places in the information window.
+constexpr std::array<PlacedText, 16> kLabels{{
     {1, 1, "Drives:  "},
-    {2, 1, "Data for drive"},
-    {4, 1, "From BIOS Parameter Block:"},
-    {5, 1, "Media descriptor byte"},
-    {6, 42, "Starting at sector"},
-    {7, 1, "Reserved sectors"},
-    {8, 1, "FAT -"},
-    {9, 1, "Root directory"},
-    {10, 1, "Data"},
-    {12, 1, "From DOS:"},
-    {13, 24, "Total"},
-    {13, 49, "Free"},
-    {14, 1, "Bytes"},
-    {15, 1, "Clusters"},
-    {16, 1, "Bytes/Sector"},
-    {17, 1, "Sectors/Cluster"},
+    {1, 2, "Data for drive"},
+    {1, 4, "From BIOS Parameter Block:"},
+    {1, 5, "Media descriptor byte"},
+    {42, 6, "Starting at sector"},
+    {1, 7, "Reserved sectors"},
+    {1, 8, "FAT -"},
+    {1, 9, "Root directory"},
+    {1, 10, "Data"},
+    {1, 12, "From DOS:"},
+    {24, 13, "Total"},
+    {49, 13, "Free"},
+    {1, 14, "Bytes"},
+    {1, 15, "Clusters"},
+    {1, 16, "Bytes/Sector"},
+    {1, 17, "Sectors/Cluster"},
 }};
 
 constexpr std::string_view kNotFat = "Not a FAT file system";
-
-void write_at(Screen& screen, int col, int row, std::string_view text) {
-    screen.move_to(col, row);
-    screen.write(text);
-}
 
 void clear_line_at(Screen& screen, int col, int row) {
     screen.move_to(col, row);
@@ -63,7 +49,8 @@ void clear_line_at(Screen& screen, int col, int row) {
 void paint_frame(Screen& screen, const std::string& drive_list) {
     const int rows = screen.rows();
     screen.full_window();
-    screen.draw_box("0101" + right_aligned(static_cast<std::uint64_t>(rows), 2) + "8007");
+    screen.draw_box(
+        box_descriptor({.column = 1, .row = 1, .height = rows, .width = 80, .style = 7}));
     screen.draw_line("010480041");
     screen.draw_line("011280041");
     screen.draw_line("011980041");
@@ -71,23 +58,23 @@ void paint_frame(Screen& screen, const std::string& drive_list) {
     screen.set_reverse(true);
     screen.move_to(1, rows);
     screen.clear_to_eol();
-    write_at(screen, 21, rows, " Enter a drive letter, or Esc to quit ");
+    write_at(screen, {21, rows, " Enter a drive letter, or Esc to quit "});
     screen.set_reverse(false);
     screen.full_window();
     screen.open_window_at(13, 2, 60, 23);
     screen.set_bright(true);
-    for (const ScreenLabel& label : kLabels)
-        write_at(screen, label.col, label.row, label.text);
-    write_at(screen, 52, 7, "0");
+    for (const PlacedText& label : kLabels)
+        write_at(screen, label);
+    write_at(screen, {52, 7, "0"});
     screen.set_bright(false);
-    write_at(screen, 10, 1, drive_list);
+    write_at(screen, {10, 1, drive_list});
 }
 
 // The figures of one drive: the host file system's in place of a FAT's.
 void paint_drive(ProgramState& state, char drive) {
     Screen& screen = state.screen;
-    const DiskSpace space = disk_space(state, drive);
-    write_at(screen, 16, 2, std::string(1, drive));
+    const DiskSpace space = disk_space(state.drives, drive);
+    write_at(screen, {16, 2, std::string(1, drive)});
     screen.clear_to_eol();
     const std::string not_fat = std::string(kNotFat) + " (" + space.file_system + ")";
     clear_line_at(screen, 24, 5);
@@ -96,13 +83,13 @@ void paint_drive(ProgramState& state, char drive) {
         clear_line_at(screen, 24, row);
         if (row == 8) clear_line_at(screen, 7, row);
     }
-    write_at(screen, 18, 14, right_aligned(space.total_bytes, 11));
-    write_at(screen, 42, 14, right_aligned(space.free_bytes, 11));
+    write_at(screen, {18, 14, right_aligned(space.total_bytes, 11)});
+    write_at(screen, {42, 14, right_aligned(space.free_bytes, 11)});
     const std::uint64_t percent =
         space.total_clusters == 0 ? 0 : space.free_clusters * 100 / space.total_clusters;
     screen.write(" = " + decimal(percent) + "%  ");
-    write_at(screen, 18, 15, right_aligned(space.total_clusters, 11));
-    write_at(screen, 42, 15, right_aligned(space.free_clusters, 11));
+    write_at(screen, {18, 15, right_aligned(space.total_clusters, 11)});
+    write_at(screen, {42, 15, right_aligned(space.free_clusters, 11)});
     clear_line_at(screen, 24, 16);
     screen.write(decimal(space.bytes_per_sector));
     clear_line_at(screen, 24, 17);
@@ -110,9 +97,9 @@ void paint_drive(ProgramState& state, char drive) {
     screen.move_to(1, 19);
     screen.clear_to_end_of_window();
     screen.set_bright(true);
-    write_at(screen, 1, 19, "From Boot Sector:");
+    write_at(screen, {1, 19, "From Boot Sector:"});
     screen.set_bright(false);
-    write_at(screen, 24, 20, not_fat);
+    write_at(screen, {24, 20, not_fat});
 }
 
 }  // namespace
@@ -123,16 +110,16 @@ std::string free_space_text(char drive, const DiskSpace& space) {
 }
 
 void show_free_space_line(ProgramState& state, char drive) {
-    state.screen.write(free_space_text(drive, disk_space(state, drive)));
+    state.screen.write(free_space_text(drive, disk_space(state.drives, drive)));
     state.screen.newline();
 }
 
 void run_change_drive(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
     if (drive == state.loop.saved_drive) return;
-    select_drive(state, drive);
+    select_drive(state.drives, drive);
     state.loop.saved_drive = drive;
-    state.loop.saved_directory = current_directory(state, drive);
+    state.loop.saved_directory = current_directory(state.drives, drive);
     if (context.has(SwitchId::no_warning)) return;
     ReportItems items;
     items.drive = drive;
@@ -146,7 +133,7 @@ void run_free_space(ProgramState& state, ExecutionContext& context) {
 
 void run_disk_information(ProgramState& state, ExecutionContext& context) {
     Screen& screen = state.screen;
-    const std::string drives = existing_drives(state);
+    const std::string drives = existing_drives(state.drives);
     screen.save(1);
     paint_frame(screen, drives);
     paint_drive(state, context.input_drive);

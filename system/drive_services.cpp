@@ -59,28 +59,28 @@ std::optional<std::uint64_t> size_without_end_marks(const platform::DosFile& fil
 
 }  // namespace
 
-std::string existing_drives(ProgramState& state) {
-    return state.drives.drive_list();
+std::string existing_drives(platform::Drives& drives) {
+    return drives.drive_list();
 }
 
-char current_drive(const ProgramState& state) {
-    return state.drives.current_drive();
+char current_drive(const platform::Drives& drives) {
+    return drives.current_drive();
 }
 
-bool select_drive(ProgramState& state, char drive) {
-    return state.drives.select_drive(drive) == platform::DosStatus::ok;
+bool select_drive(platform::Drives& drives, char drive) {
+    return drives.select_drive(drive) == platform::DosStatus::ok;
 }
 
-std::string current_directory(const ProgramState& state, char drive) {
-    return state.drives.current_directory(drive);
+std::string current_directory(const platform::Drives& drives, char drive) {
+    return drives.current_directory(drive);
 }
 
-bool change_directory(ProgramState& state, char drive, std::string_view path) {
-    return state.drives.change_directory(drive, path) == platform::DosStatus::ok;
+bool change_directory(platform::Drives& drives, char drive, std::string_view path) {
+    return drives.change_directory(drive, path) == platform::DosStatus::ok;
 }
 
-bool make_directory(ProgramState& state, char drive, std::string_view path) {
-    platform::Result<platform::Location> location = platform::locate(state.drives, drive, path);
+bool make_directory(platform::Drives& drives, char drive, std::string_view path) {
+    platform::Result<platform::Location> location = platform::locate(drives, drive, path);
     if (!location || location->exists()) return false;
     return platform::make_directory(*location) == platform::DosStatus::ok;
 }
@@ -89,12 +89,12 @@ struct DirectorySearch::Impl {
     std::optional<platform::DirectorySearch> search;
 };
 
-DirectorySearch::DirectorySearch(ProgramState& state, char drive, std::string_view pattern11)
+DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11)
     : impl_(std::make_unique<Impl>()) {
     const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(pattern11);
     if (!pattern) return;
     platform::Result<platform::DirectorySearch> started =
-        platform::DirectorySearch::start(state.drives, drive, "", *pattern);
+        platform::DirectorySearch::start(drives, drive, "", *pattern);
     if (started) impl_->search.emplace(std::move(started).value());
 }
 
@@ -114,10 +114,9 @@ std::optional<std::string> DirectorySearch::next_file_name() {
     return std::string(name->chars());
 }
 
-DiskSpace disk_space(ProgramState& state, char drive) {
+DiskSpace disk_space(platform::Drives& drives, char drive) {
     DiskSpace space;
-    const platform::Result<platform::DiskSpace> measured =
-        platform::disk_space(state.drives, drive);
+    const platform::Result<platform::DiskSpace> measured = platform::disk_space(drives, drive);
     if (!measured) return space;
     space.known = true;
     space.free_bytes = measured->free_bytes;
@@ -142,15 +141,13 @@ AppendFile::~AppendFile() {
 AppendFile::AppendFile(AppendFile&&) noexcept = default;
 AppendFile& AppendFile::operator=(AppendFile&&) noexcept = default;
 
-bool AppendFile::open(ProgramState& state, char drive, std::string_view name11) {
+bool AppendFile::open(platform::Drives& drives, char drive, std::string_view name11) {
     close();
     const std::optional<platform::DosName> name = dos_name_of(name11);
     if (!name) return false;
-    const platform::Result<platform::DosDirectory> directory =
-        state.drives.resolve_directory(drive, "");
+    const platform::Result<platform::DosDirectory> directory = drives.resolve_directory(drive, "");
     if (!directory) return false;
-    platform::Result<platform::Location> location =
-        platform::locate_in(state.drives, *directory, *name);
+    platform::Result<platform::Location> location = platform::locate_in(drives, *directory, *name);
     if (!location) return false;
     auto opened = location->exists() ? platform::DosFile::open_for_writing(*location)
                                      : platform::DosFile::create(*location);

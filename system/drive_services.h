@@ -1,5 +1,5 @@
 // The drive, directory and file services the command processor uses, in DOS
-// terms and on the program state: the current drive, each drive's current
+// terms and on the drives: the current drive, each drive's current
 // directory, the directory search that yields directory records, free space,
 // and the files of report output. Everything here rests on the platform layer.
 #pragma once
@@ -10,25 +10,25 @@
 #include <string>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "platform/drives.h"
 #include "system/selection.h"
 
 namespace tuvo {
 
 // The letters of the drives that exist, in order.
-std::string existing_drives(ProgramState& state);
+std::string existing_drives(platform::Drives& drives);
 
 // The current drive.
-char current_drive(const ProgramState& state);
+char current_drive(const platform::Drives& drives);
 // Makes a drive current; false when it does not exist.
-bool select_drive(ProgramState& state, char drive);
+bool select_drive(platform::Drives& drives, char drive);
 
 // The current directory of a drive, with its leading "\" ("\" for the root).
-std::string current_directory(const ProgramState& state, char drive);
+std::string current_directory(const platform::Drives& drives, char drive);
 // Makes a directory (relative to the drive's current directory, or absolute) current on its drive.
-bool change_directory(ProgramState& state, char drive, std::string_view path);
+bool change_directory(platform::Drives& drives, char drive, std::string_view path);
 // Makes one directory; false when it exists or cannot be made.
-bool make_directory(ProgramState& state, char drive, std::string_view path);
+bool make_directory(platform::Drives& drives, char drive, std::string_view path);
 
 // One entry found by the directory search.
 struct DirectoryHit {
@@ -41,7 +41,7 @@ struct DirectoryHit {
 // whose 11-character name matches the pattern, "?" matching any character.
 class DirectorySearch {
   public:
-    DirectorySearch(ProgramState& state, char drive, std::string_view pattern11);
+    DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11);
     ~DirectorySearch();
     DirectorySearch(const DirectorySearch&) = delete;
     DirectorySearch& operator=(const DirectorySearch&) = delete;
@@ -70,7 +70,7 @@ struct DiskSpace {
 };
 
 // The free and total space of a drive.
-DiskSpace disk_space(ProgramState& state, char drive);
+DiskSpace disk_space(platform::Drives& drives, char drive);
 
 // A text file written at its end: opened (or created) in the current directory
 // of a drive, with trailing end-of-file marks (Ctrl-Z, NUL) of an existing file
@@ -83,7 +83,7 @@ class AppendFile {
     AppendFile& operator=(AppendFile&&) noexcept;
 
     // Opens or creates the file by its 11-character DOS name; false when it cannot.
-    bool open(ProgramState& state, char drive, std::string_view name11);
+    bool open(platform::Drives& drives, char drive, std::string_view name11);
     bool is_open() const;
     // Writes bytes at the end; false on a write error.
     bool write(std::string_view bytes);

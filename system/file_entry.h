@@ -25,17 +25,6 @@ inline constexpr char kKindLabel = '1';
 inline constexpr char kKindDirectory = '2';
 inline constexpr char kKindFile = '9';
 
-// Attribute bits as the directory stores them.
-namespace attr {
-inline constexpr std::uint8_t kReadOnly = 0x01;
-inline constexpr std::uint8_t kHidden = 0x02;
-inline constexpr std::uint8_t kSystem = 0x04;
-inline constexpr std::uint8_t kLabel = 0x08;
-inline constexpr std::uint8_t kDirectory = 0x10;
-inline constexpr std::uint8_t kArchive = 0x20;
-inline constexpr std::uint8_t kNetwork = 0x80;
-}  // namespace attr
-
 // The separate fields of an entry, each in its record form.
 struct EntryFields {
     char kind = kKindFile;

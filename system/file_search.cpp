@@ -3,13 +3,12 @@
 #include "system/file_search.h"
 
 #include "command/messages.h"
+#include "screen/questions.h"
 #include "system/drive_services.h"
 
 namespace tuvo {
 
 namespace {
-
-constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to continue ";
 
 std::string input_name12(const ParsedFilespec& input) {
     return input.name_pattern + "." + input.extension_pattern;
@@ -55,12 +54,12 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     FileList& list = state.file_list;
     const char input_drive = request.input->drive_letter();
     const char output_drive = request.output_drive;
-    select_drive(state, output_drive);
-    change_directory(state, output_drive, request.output_directory);
-    const std::string drives = existing_drives(state);
+    select_drive(state.drives, output_drive);
+    change_directory(state.drives, output_drive, request.output_directory);
+    const std::string drives = existing_drives(state.drives);
     const auto put_back = [&] {
-        change_directory(state, output_drive, request.output_directory_saved);
-        select_drive(state, input_drive);
+        change_directory(state.drives, output_drive, request.output_directory_saved);
+        select_drive(state.drives, input_drive);
     };
     for (std::size_t index = list.count(); index >= 1; --index) {
         const EntryFields fields = list.unpack(index);
@@ -69,13 +68,13 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         Result<std::string> derived =
             derive_output_name(request.output_pattern, entry_name, drives);
         if (!derived.ok()) {
-            show_message_line(state.screen, derived.message());
+            show_message_line(state.screen, derived.error());
             put_back();
             return false;
         }
         const std::string& name = derived.value();
         const std::string name11 = name.substr(2, 8) + name.substr(11, 3);
-        DirectorySearch search(state, output_drive, name11);
+        DirectorySearch search(state.drives, output_drive, name11);
         const std::optional<DirectoryHit> found = search.next();
         bool drop = false;
         if (!found)
@@ -90,7 +89,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     if (!request.use_tree)
         put_back();
     else
-        select_drive(state, input_drive);
+        select_drive(state.drives, input_drive);
     if (list.empty()) {
         show_message_line(state.screen, Message{MessageId::no_file_meets_selection,
                                                 input_specification(request)});
@@ -102,11 +101,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
 }  // namespace
 
 bool continue_question(ProgramState& state) {
-    state.screen.write(kContinueQuestion);
-    const Key key = state.keyboard.wait();
-    state.screen.carriage_return();
-    state.screen.clear_to_eol();
-    return !key.is(ascii::kEsc);
+    return ask_continue(state.screen, state.keyboard);
 }
 
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input) {
@@ -125,7 +120,7 @@ SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFiles
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     FileList& list = state.file_list;
     const ParsedFilespec& input = *request.input;
-    DirectorySearch search(state, input.drive_letter(),
+    DirectorySearch search(state.drives, input.drive_letter(),
                            input.name_pattern + input.extension_pattern);
     bool any_match = false;
     char kind = kKindFile;

@@ -43,11 +43,12 @@ enum class BuildOutcome {
 // The selection criteria of a parsed command and its input specification.
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input);
 
-// Asks "Esc to quit, any other key to continue " and reads one key; false for
-// Esc. The question line is erased.
-bool continue_question(ProgramState& state);
-
 // Builds state.file_list for the request.
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request);
+
+// Asks the continue question "Esc to quit, any other key to continue " at the
+// cursor and reads one key; true unless the answer is Esc. The question line is
+// erased.
+bool continue_question(ProgramState& state);
 
 }  // namespace tuvo

@@ -1,5 +1,6 @@
 // The file-specification parser, output-name derivation and file-name forms.
 #include "system/filespec.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -30,19 +31,6 @@ constexpr std::size_t kNormalizedLength = 14;
 constexpr std::size_t kExtensionOffset = 11;
 constexpr std::string_view kRefusedNameCharacters = "<>,:;[]*=";
 constexpr std::string_view kCommandFileExtension = "TVC";
-
-std::string upper_cased(std::string_view text) {
-    std::string result(text);
-    for (char& ch : result) {
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
-    return result;
-}
-
-std::string_view without_trailing_blanks(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
-}
 
 // Matches when the shorter of the two words is a prefix of the longer.
 const DeviceEntry* find_device(std::string_view word) {
@@ -101,7 +89,7 @@ void parse_path_and_name(std::string_view rest, ParsedFilespec& spec) {
         spec.path = backslash == 0 ? std::string("\\") : std::string(rest.substr(0, backslash));
         name_part = rest.substr(backslash + 1);
     }
-    name_part = without_trailing_blanks(name_part);
+    name_part = trim_right(name_part);
     spec.no_name = false;
     // A directory path with no name after it keeps the defaults: every file in it.
     if (name_part.empty()) return;
@@ -135,7 +123,7 @@ void parse_path_and_name(std::string_view rest, ParsedFilespec& spec) {
 }
 
 bool valid_output_name(std::string_view candidate, const std::function<bool(char)>& drive_exists) {
-    std::string_view rest = without_trailing_blanks(candidate);
+    std::string_view rest = trim_right(candidate);
     if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
         if (!drive_exists(rest[0])) return false;
         rest.remove_prefix(2);
@@ -239,7 +227,7 @@ std::string default_command_file_extension(std::string_view normalized) {
 std::string full_file_specification(char drive, std::string_view path, std::string_view name12) {
     std::string text(1, drive);
     text += ':';
-    const std::string_view trimmed = without_trailing_blanks(path);
+    const std::string_view trimmed = trim_right(path);
     text += trimmed;
     if (trimmed != "\\") text += '\\';
     text += name12;

@@ -20,7 +20,7 @@ constexpr std::string_view kStartupFile = "STD.TVC";
 bool is_file(const platform::Location& place) {
     if (!place.exists() || place.outside_drive) return false;
     platform::Result<std::uint8_t> attributes = platform::read_attributes(place);
-    return attributes && (*attributes & platform::attribute::directory) == 0;
+    return attributes && (*attributes & platform::attribute::kDirectory) == 0;
 }
 
 // The user's own configuration directory: $XDG_CONFIG_HOME/tuvo, by default

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace tuvo {
 namespace {
 
@@ -23,10 +25,6 @@ constexpr std::uint64_t kLow16Bits = 0xFFFF;
 constexpr std::uint64_t kBits16To23 = 0xFF0000;
 constexpr std::uint64_t kLow24Bits = 0xFFFFFF;
 
-char upper(char ch) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-}
-
 bool is_blank(char ch) {
     return ch == ' ';
 }
@@ -39,12 +37,6 @@ bool is_operator(char ch) {
     return kOperators.find(ch) != std::string_view::npos;
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view without_leading_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.front()))
         text.remove_prefix(1);
@@ -52,7 +44,7 @@ std::string_view without_leading_blanks(std::string_view text) {
 }
 
 Message invalid_number(std::string_view operand) {
-    return Message{MessageId::invalid_number, std::string(without_trailing_blanks(operand))};
+    return Message{MessageId::invalid_number, std::string(trim_right(operand))};
 }
 
 Message invalid_base(std::string_view text) {
@@ -133,7 +125,7 @@ Result<FixedPoint> read_operand(std::string_view operand) {
     const auto comma = operand.find(',');
     if (comma != std::string_view::npos) {
         const BaseText base = read_base(operand.substr(comma + 1));
-        if (!base.valid || !base.base) return invalid_base(without_trailing_blanks(operand));
+        if (!base.valid || !base.base) return invalid_base(trim_right(operand));
         const auto value = read_digits(operand.substr(0, comma), *base.base);
         if (!value) return invalid_number(operand);
         return *value;
@@ -255,7 +247,7 @@ Result<FixedPoint> evaluate_value(std::string_view expression) {
             ++position;
         }
         const auto operand = read_operand(expression.substr(start, position - start));
-        if (!operand.ok()) return operand.message();
+        if (!operand.ok()) return operand.error();
         accumulator = apply(pending, accumulator, operand.value());
         // An operator at the very end has no operand and is ignored.
         if (position + 1 >= expression.size()) break;
@@ -274,19 +266,17 @@ Result<std::string> evaluate(std::string_view expression, std::string_view base_
         return invalid_base(shown);
     }
     const auto value = evaluate_value(expression);
-    if (!value.ok()) return value.message();
+    if (!value.ok()) return value.error();
     if (!base.base || value.value().overflowed()) return format_decimal(value.value());
     return convert_to_base(value.value().integer_part(), *base.base);
 }
 
 Result<std::string> evaluate_command(std::string_view command_text) {
-    std::string upper_text(command_text);
-    for (char& ch : upper_text)
-        ch = upper(ch);
+    const std::string upper_text = upper_cased(command_text);
     const auto at = upper_text.find(kEvaluatorSwitch);
     if (at == std::string::npos) return evaluate(command_text, {});
     return evaluate(command_text.substr(0, at),
-                    without_trailing_blanks(command_text.substr(at + kEvaluatorSwitch.size())));
+                    trim_right(command_text.substr(at + kEvaluatorSwitch.size())));
 }
 
 }  // namespace tuvo

@@ -14,35 +14,21 @@
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
+#include "platform/text.h"
 #include "platform/time_of_day.h"
+#include "screen/questions.h"
 
 namespace tuvo {
 namespace {
 
 constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 constexpr std::string_view kInvalidDirectory = "Invalid directory";
-constexpr std::string_view kContinuePrompt = " Press any key to continue ";
 // Characters that make a CD argument the shell's business rather than a DOS path.
 constexpr std::string_view kShellCharacters = "/\"'~$`*?&|;<>(){}[]!#";
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 // A piece that is only a drive letter and a colon: the drive to make current.
 std::optional<char> drive_change(std::string_view piece) {
-    piece = trim(piece);
+    piece = trimmed(piece);
     if (piece.size() == 2 && piece[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(piece[0]))) {
         return static_cast<char>(std::toupper(static_cast<unsigned char>(piece[0])));
@@ -52,13 +38,13 @@ std::optional<char> drive_change(std::string_view piece) {
 
 // The argument of a CD or CHDIR written in DOS notation, if the piece is one.
 std::optional<std::string> dos_change_directory(std::string_view piece) {
-    piece = trim(piece);
+    piece = trimmed(piece);
     std::size_t word_end = piece.find_first_of(" \\.");
-    std::string word = upper(piece.substr(0, word_end));
+    std::string word = upper_cased(piece.substr(0, word_end));
     if (word != "CD" && word != "CHDIR") return std::nullopt;
-    std::string_view rest = trim(piece.substr(word.size()));
+    std::string_view rest = trimmed(piece.substr(word.size()));
     if (rest.find_first_of(kShellCharacters) != std::string_view::npos) return std::nullopt;
-    return upper(rest);
+    return upper_cased(rest);
 }
 
 // CD as the DOS interpreter did it: no argument (or a drive) shows the current
@@ -131,9 +117,7 @@ void show_continue_prompt(ProgramState& state) {
     WindowState before = screen.state();
     screen.full_window();
     screen.move_to(1, screen.rows());
-    screen.set_reverse(true);
-    screen.write(kContinuePrompt);
-    screen.set_reverse(false);
+    write_continue_prompt(screen);
     state.keyboard.wait();
     screen.move_to(1, screen.rows());
     screen.clear_to_eol();
@@ -148,6 +132,10 @@ void after_dos_command(ProgramState& state) {
     state.loop.saved_drive = state.drives.current_drive();
     state.loop.saved_directory = state.drives.current_directory(state.loop.saved_drive);
     state.loop.drive_list = state.drives.drive_list();
+}
+
+bool done_by_tuvo(std::string_view piece) {
+    return drive_change(piece) || dos_change_directory(piece);
 }
 
 void run_dos_command(ProgramState& state, std::string_view piece) {

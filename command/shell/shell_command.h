@@ -8,6 +8,10 @@
 
 namespace tuvo {
 
+// Whether a shell command piece is one TUVO carries out itself: a drive change
+// ("D:") or a CD in DOS notation.
+bool done_by_tuvo(std::string_view piece);
+
 // Runs one shell command piece of an input line: a drive change or CD is done
 // by TUVO, anything else by the interpreter inside TUVO's screen.
 void run_dos_command(ProgramState& state, std::string_view piece);

@@ -1,4 +1,4 @@
-// An open file of the platform layer as the line reader reads it: its size,
+// An open file of the platform layer as the text reader reads it: its size,
 // taken when the view or print starts, and reads at byte offsets.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "files/text_scan.h"
+#include "platform/text.h"
 #include "screen/field_entry.h"
 
 namespace tuvo {
@@ -19,11 +20,6 @@ constexpr int kPageNumberColumn = 64;  // before the margin is added
 constexpr char kFormFeed = '\f';
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kSendAt = 4096;
-
-std::string trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string{} : std::string(text.substr(0, end + 1));
-}
 
 // A typed starting line: its number, or nothing when what was typed is no number.
 std::optional<std::uint64_t> typed_number(const std::string& text) {
@@ -119,7 +115,7 @@ PrintOutcome PrintJob::run(PrintCommandState& state) {
         if (state.ask_heading) {
             const auto answer = ask("Heading: ", kHeadingCapacity, false);
             if (!answer) return {PrintOutcome::End::quit};
-            heading_ = trimmed(*answer);
+            heading_ = trim_right(*answer);
             if (heading_.empty()) state.ask_heading = false;
         }
         const std::uint64_t skipped = reader_.skip_lines(start_line - 1);

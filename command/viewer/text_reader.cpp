@@ -1,4 +1,4 @@
-// The line reader of the viewer and the printer: block reads through one
+// The text reader of the viewer and the printer: block reads through one
 // buffer, line ends found with memchr, the 160-character cut, NUL as blank,
 // Ctrl-Z as the end of the file.
 #include "command/viewer/text_reader.h"

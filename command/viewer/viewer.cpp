@@ -12,7 +12,10 @@
 
 #include "command/viewer/page_table.h"
 #include "files/text_scan.h"
+#include "platform/text.h"
+#include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 
 namespace tuvo {
 namespace {
@@ -65,16 +68,6 @@ constexpr std::array<HelpTitle, 3> kHelpDividers = {{
     {14, " Other "},
 }};
 constexpr int kFactsColumn = 50;
-
-std::uint8_t upper(std::uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-std::string right_aligned(std::uint64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
 
 // The keys that change the speed of continuous scrolling.
 struct SpeedKey {
@@ -386,8 +379,8 @@ void Viewer::show_help() {
     }
     screen_.full_window();
     for (const HelpTitle& divider : kHelpDividers) {
-        screen_.draw_line("63" + right_aligned(static_cast<std::uint64_t>(divider.row), 2) +
-                          "18031");
+        screen_.draw_line(line_descriptor(
+            {.column = 63, .row = divider.row, .length = 18, .style = 3, .horizontal = true}));
     }
     screen_.set_reverse(true);
     screen_.move_to(kHelpTopTitleColumn, kHelpTopTitle.row);
@@ -411,7 +404,7 @@ void Viewer::show_help() {
         screen_.write(facts);
     }
     screen_.move_to(1, screen_.rows());
-    screen_.write(" Press any key to continue ");
+    screen_.write(kContinuePrompt);
     screen_.set_reverse(false);
     screen_.clear_to_eol();
     read_raw_key(screen_, io_.keyboard);

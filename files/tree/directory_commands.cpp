@@ -41,7 +41,7 @@ void report_current_directory(ProgramState& state, const ExecutionContext& conte
                               CommandId command, char drive) {
     ReportItems items;
     items.drive = drive;
-    items.path = current_directory(state, drive);
+    items.path = current_directory(state.drives, drive);
     report(state, context, command, items);
 }
 
@@ -51,23 +51,24 @@ TreeOrder tree_order(const ExecutionContext& context) {
     return TreeOrder::by_path;
 }
 
-// Steps 2 to 5 of /TD: the scan from a directory, the drive's current directory kept.
+// The scan of /TD from a directory of a drive, whose current directory stays as it was.
 bool scan_from(ProgramState& state, char drive, const std::string& path) {
     show_line(state.screen, kPleaseWait);
     // The scan reads no keys, so nothing else would bring the line to the terminal first.
     state.backend->flush(state.screen);
-    const std::string remembered = current_directory(state, drive);
+    const std::string remembered = current_directory(state.drives, drive);
     if (path != "." && !make_current_directory(state, drive, path)) return false;
     const auto start = state.drives.resolve_directory(drive, "");
     if (start) scan_tree(state.drives, *start, state.tree);
-    change_directory(state, drive, remembered);
+    change_directory(state.drives, drive, remembered);
     return start.ok();
 }
 
 }  // namespace
 
 bool make_current_directory(ProgramState& state, char drive, std::string_view path) {
-    if (select_drive(state, drive) && change_directory(state, drive, path)) return true;
+    if (select_drive(state.drives, drive) && change_directory(state.drives, drive, path))
+        return true;
     show_directory_not_found(state, drive, path);
     return false;
 }

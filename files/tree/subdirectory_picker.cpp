@@ -46,9 +46,9 @@ constexpr std::size_t kInsPosition = 9;
 // The subdirectories of the current directory as plain names, sorted, at most 50.
 std::vector<std::string> subdirectory_names(ProgramState& state) {
     std::vector<std::string> names;
-    DirectorySearch search(state, current_drive(state), "???????????");
+    DirectorySearch search(state.drives, current_drive(state.drives), "???????????");
     while (const auto hit = search.next()) {
-        if ((hit->record.attribute_bits & platform::attribute::directory) == 0) continue;
+        if ((hit->record.attribute_bits & platform::attribute::kDirectory) == 0) continue;
         if (hit->name.front() == '.') continue;
         const auto name = platform::DosName::from_normalized(hit->name.substr(0, 8) + "." +
                                                              hit->name.substr(8, 3));

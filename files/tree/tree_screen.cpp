@@ -69,10 +69,6 @@ std::string count_field(std::uint64_t value, std::size_t width) {
     return text;
 }
 
-std::string bytes_field(std::uint64_t bytes) {
-    return display_size(encode_size(bytes));
-}
-
 class TreeStyle : public LineStyle {
   public:
     explicit TreeStyle(ProgramState& state) : state_(state), tree_(state.tree) {
@@ -85,7 +81,7 @@ class TreeStyle : public LineStyle {
         std::string path = directory.path;
         path.resize(TreeTable::kPathWidth, ' ');
         browser.screen().write_raw("\xB3" + count_field(directory.files, 4) + "\xB3" +
-                                   bytes_field(directory.bytes) + "\xB3" + path);
+                                   size_text(directory.bytes, 8) + "\xB3" + path);
     }
     void clear_rows(ListBrowser& browser, int row, int count) override {
         clear_list_columns(browser.screen(), row, count, kListColumns);
@@ -180,7 +176,7 @@ void draw_tree_frame(Screen& screen, const TreeTable& tree) {
     screen.write_raw(kHelpHint);
     screen.move_to(1, kHeadingRow);
     screen.write_raw(std::string(kHeadings) + count_field(tree.total_files, 5) + " files  " +
-                     bytes_field(tree.total_bytes) + " bytes  " +
+                     size_text(tree.total_bytes, 8) + " bytes  " +
                      count_field(tree.directories.size(), 3) + " directories");
 }
 

@@ -111,7 +111,7 @@ std::optional<std::string> expected_line(const std::string& command) {
         line = message_line(*message);
     } else if (const auto* expression = std::get_if<EvaluateExpression>(&outcome)) {
         const Result<std::string> value = evaluate_command(expression->command_text);
-        line = value.ok() ? value.value() : message_line(value.message());
+        line = value.ok() ? value.value() : message_line(value.error());
     } else {
         return std::nullopt;
     }

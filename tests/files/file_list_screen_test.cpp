@@ -72,12 +72,6 @@ std::string attr_at(const RunResult& result, int col, int row) {
         static_cast<std::size_t>(col - 1) * 2, 2);
 }
 
-std::string row(const RunResult& result, int r) {
-    const auto lines = lines_of(result.dump);
-    return static_cast<std::size_t>(r) <= lines.size() ? lines[static_cast<std::size_t>(r - 1)]
-                                                       : std::string{};
-}
-
 // Files F01.TXT ... with sizes 100, 200, ... in a fresh drive root.
 void numbered_files(const TempDir& dir, int count) {
     for (int i = 1; i <= count; ++i) {
@@ -128,12 +122,12 @@ TEST(FileListScreen, FortyThreeLinesShowPagesOf37) {
     TempDir c;
     numbered_files(c, 50);
     const RunResult first = run_on(c.path(), c.path(), "/LD", "", {"--rows", "43"});
-    EXPECT_EQ(name_of(row(first, 42)), "│F37     .TXT│");
-    EXPECT_EQ(row(first, 43), "└────────────┴────────┴────────┴─────┴──────┘");
-    EXPECT_EQ(columns_from(row(first, 26), 1, 23), "│F21     .TXT│    2100│");
+    EXPECT_EQ(name_of(first.row(42)), "│F37     .TXT│");
+    EXPECT_EQ(first.row(43), "└────────────┴────────┴────────┴─────┴──────┘");
+    EXPECT_EQ(columns_from(first.row(26), 1, 23), "│F21     .TXT│    2100│");
     const RunResult last = run_on(c.path(), c.path(), "/LD", "{End}", {"--rows", "43"});
-    EXPECT_EQ(name_of(row(last, 6)), "│F14     .TXT│");
-    EXPECT_EQ(name_of(row(last, 42)), "│F50     .TXT│");
+    EXPECT_EQ(name_of(last.row(6)), "│F14     .TXT│");
+    EXPECT_EQ(name_of(last.row(42)), "│F50     .TXT│");
 }
 
 TEST(FileListScreen, DownOnTheLastLineScrollsOneLineAndKeepsTheBoxes) {
@@ -141,12 +135,12 @@ TEST(FileListScreen, DownOnTheLastLineScrollsOneLineAndKeepsTheBoxes) {
     numbered_files(c, 30);
     const RunResult before = run_on(c.path(), c.path(), "/LD", "{Right}");
     const RunResult after = run_on(c.path(), c.path(), "/LD", "{Right}{Down}");
-    EXPECT_EQ(name_of(row(before, 6)), "│F01     .TXT│");
-    EXPECT_EQ(name_of(row(after, 6)), "│F02     .TXT│");
-    EXPECT_EQ(name_of(row(after, 24)), "│F20     .TXT│");
+    EXPECT_EQ(name_of(before.row(6)), "│F01     .TXT│");
+    EXPECT_EQ(name_of(after.row(6)), "│F02     .TXT│");
+    EXPECT_EQ(name_of(after.row(24)), "│F20     .TXT│");
     for (int r = 1; r <= 25; ++r)
-        EXPECT_EQ(columns_from(row(after, r), 45), columns_from(row(before, r), 45)) << r;
-    EXPECT_EQ(row(after, 25), row(before, 25));
+        EXPECT_EQ(columns_from(after.row(r), 45), columns_from(before.row(r), 45)) << r;
+    EXPECT_EQ(after.row(25), before.row(25));
     // Up from the top row brings the first entry back.
     const RunResult back = run_on(c.path(), c.path(), "/LD", "{Right}{Down}{Left}{Up}");
     EXPECT_EQ(back.dump, before.dump);
@@ -159,8 +153,8 @@ TEST(FileListScreen, LetterSearchAndTheAttributeColumn) {
     c.write("MIDDLE.DOC", "m");
     // "Z" is on the next page: the page holding it is shown; "M" is on this page.
     const RunResult z = run_on(c.path(), c.path(), "/LD", "z{Ins}");
-    EXPECT_EQ(name_of(row(z, 6)), "│F20     .TXT│");
-    EXPECT_EQ(name_of(row(z, 13)), "│ZETA    .DOC│");
+    EXPECT_EQ(name_of(z.row(6)), "│F20     .TXT│");
+    EXPECT_EQ(name_of(z.row(13)), "│ZETA    .DOC│");
     EXPECT_EQ(attr_at(z, 2, 13), "70") << "the entry found is the current one";
     const RunResult none = run_on(c.path(), c.path(), "/LD", "{Down}Q{Ins}");
     EXPECT_EQ(attr_at(none, 2, 7), "70") << "no match: the current entry stays";
@@ -185,8 +179,8 @@ TEST(FileListScreen, InvertingThreeMarkedOfTen) {
     numbered_files(c, 10);
     const RunResult result = run_on(c.path(), c.path(), "/LD", "{Ins}{Ins}{Ins}{F6}");
     // Sizes 100..1000: the other seven are 400..1000, 4,900 bytes.
-    EXPECT_EQ(columns_from(row(result, 7), 51), "│ Marked: │    7│        4900│");
-    EXPECT_EQ(columns_from(row(result, 6), 51), "│ Total:  │   10│        5500│");
+    EXPECT_EQ(columns_from(result.row(7), 51), "│ Marked: │    7│        4900│");
+    EXPECT_EQ(columns_from(result.row(6), 51), "│ Total:  │   10│        5500│");
     EXPECT_EQ(attr_at(result, 2, 6), "07");
     EXPECT_EQ(attr_at(result, 2, 9), "70");
 }
@@ -197,7 +191,7 @@ TEST(FileListScreen, ReSortingAndReversing) {
     c.write("B.TXT", std::string(100, 'x'));
     c.write("C.TXT", std::string(200, 'x'));
     const auto names = [](const RunResult& r) {
-        return row(r, 6).substr(3, 1) + row(r, 7).substr(3, 1) + row(r, 8).substr(3, 1);
+        return r.row(6).substr(3, 1) + r.row(7).substr(3, 1) + r.row(8).substr(3, 1);
     };
     // F1 in name order does nothing: the current entry stays where it was.
     const RunResult same = run_on(c.path(), c.path(), "/LD", "{Down}{F1}{Ins}");
@@ -221,15 +215,15 @@ TEST(FileListScreen, ShortViewPagesAfter23LinesAndThenEvery24) {
     for (int i = 0; i < 300; ++i)
         c.write("N" + std::to_string(1000 + i), "");
     const RunResult first = run_on(c.path(), c.path(), "/LD", "{F8}");
-    EXPECT_NE(row(first, 1).find("Directory of  C:\\????????.???"), std::string::npos);
-    EXPECT_EQ(row(first, 24).substr(0, 12), "N1110   .   ") << "line 23 of names";
-    EXPECT_EQ(row(first, 25), "Esc to quit, any other key to continue");
+    EXPECT_NE(first.row(1).find("Directory of  C:\\????????.???"), std::string::npos);
+    EXPECT_EQ(first.row(24).substr(0, 12), "N1110   .   ") << "line 23 of names";
+    EXPECT_EQ(first.row(25), "Esc to quit, any other key to continue");
     const RunResult second = run_on(c.path(), c.path(), "/LD", "{F8}x");
-    EXPECT_EQ(row(second, 24).substr(0, 12), "N1230   .   ") << "24 more lines";
-    EXPECT_EQ(row(second, 25), "Esc to quit, any other key to continue");
+    EXPECT_EQ(second.row(24).substr(0, 12), "N1230   .   ") << "24 more lines";
+    EXPECT_EQ(second.row(25), "Esc to quit, any other key to continue");
     // Esc ends the short view; a key after the continue prompt brings the list back.
     const RunResult back = run_on(c.path(), c.path(), "/LD", "{F8}{Esc}");
-    EXPECT_EQ(row(back, 25), " Press any key to continue");
+    EXPECT_EQ(back.row(25), " Press any key to continue");
     EXPECT_EQ(run_on(c.path(), c.path(), "/LD", "{F8}{Esc}x").dump,
               run_on(c.path(), c.path(), "/LD", "").dump);
 }
@@ -239,15 +233,15 @@ TEST(FileListScreen, CtrlF5ListsADirectoryInTheSameFrame) {
     c.write("ROOT.TXT", "");
     c.write("SUB/INNER.TXT", "inside");
     const RunResult result = run_on(c.path(), c.path(), "", "/LD{Enter}S{Ctrl+F5}");
-    EXPECT_EQ(row(result, 2), "│Directory of C:\\SUB\\????????.???" + std::string(46, ' ') + "│");
-    EXPECT_EQ(name_of(row(result, 8)), "│INNER   .TXT│");
-    EXPECT_EQ(columns_from(row(result, 6), 51), "│ Total:  │    3│           6│");
+    EXPECT_EQ(result.row(2), "│Directory of C:\\SUB\\????????.???" + std::string(46, ' ') + "│");
+    EXPECT_EQ(name_of(result.row(8)), "│INNER   .TXT│");
+    EXPECT_EQ(columns_from(result.row(6), 51), "│ Total:  │    3│           6│");
     // ".." goes back up; Esc then gives back the screen from before the first /LD.
     const RunResult up = run_on(c.path(), c.path(), "", "/LD{Enter}S{Ctrl+F5}{Down}{Ctrl+F5}");
-    EXPECT_EQ(columns_from(row(up, 2), 1, 29), "│Directory of C:\\????????.???");
+    EXPECT_EQ(columns_from(up.row(2), 1, 29), "│Directory of C:\\????????.???");
     const RunResult done = run_on(c.path(), c.path(), "", "/LD{Enter}S{Ctrl+F5}{Esc}");
-    EXPECT_EQ(row(done, 3), "C}/LD");
-    EXPECT_EQ(row(done, 4), "C}");
+    EXPECT_EQ(done.row(3), "C}/LD");
+    EXPECT_EQ(done.row(4), "C}");
     // A file is not a directory: Ctrl+F5 does nothing.
     EXPECT_EQ(run_on(c.path(), c.path(), "/LD", "R{Ctrl+F5}").dump,
               run_on(c.path(), c.path(), "/LD", "R").dump);
@@ -257,11 +251,11 @@ TEST(FileListScreen, EscAndCtrlCPutBackTheScreenBefore) {
     TempDir c;
     c.write("ONE.TXT", "1");
     const RunResult esc = run_on(c.path(), c.path(), "", "/LD{Enter}{Esc}");
-    EXPECT_EQ(row(esc, 3), "C}/LD");
-    EXPECT_EQ(row(esc, 5), "");
+    EXPECT_EQ(esc.row(3), "C}/LD");
+    EXPECT_EQ(esc.row(5), "");
     const RunResult cancel = run_on(c.path(), c.path(), "", "/LD|/SD{Enter}{Ctrl+C}");
-    EXPECT_EQ(row(cancel, 3), "C}/LD|/SD");
-    EXPECT_NE(row(cancel, 4).find("Directory of  C:\\"), std::string::npos)
+    EXPECT_EQ(cancel.row(3), "C}/LD|/SD");
+    EXPECT_NE(cancel.row(4).find("Directory of  C:\\"), std::string::npos)
         << "the next command of the line runs";
 }
 

@@ -27,6 +27,7 @@ RunResult run_in(const TempDir& drive_c, const std::string& command, const std::
         options.args.push_back("--drive");
         options.args.push_back(drive);
     }
+    // "--" ends the options: a command may begin with "-" (a name filter).
     options.args.push_back("--");
     options.args.push_back(command);
     options.keys = keys;

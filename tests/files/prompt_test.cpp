@@ -20,10 +20,8 @@ namespace fs = std::filesystem;
 
 // Runs TUVO interactively with drive C: on the directory, which is also current.
 RunResult run_keys(const TempDir& c, const std::string& keys) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.keys = keys;
-    options.cwd = c.path();
     return run_tuvo(options);
 }
 
@@ -60,11 +58,6 @@ bool shows(const RunResult& result, const std::string& text) {
     return result.dump.find(text) != std::string::npos;
 }
 
-std::string row(const RunResult& result, std::size_t number) {
-    const std::vector<std::string> rows = result.rows();
-    return number <= rows.size() ? rows[number - 1] : std::string();
-}
-
 TEST(LineReader, SeventySevenCharactersThenTheEndState) {
     TempDir c;
     // 80 characters: the last three are ignored; Backspace deletes the 77th, b replaces it.
@@ -98,7 +91,7 @@ TEST(LineReader, InsertModeDropsTheSeventySeventhCharacter) {
     TempDir c;
     const RunResult result = run_keys(c, std::string(76, 'x') + "Z{Home}{Ins}Q");
     EXPECT_EQ(last_prompt_row(result), "C}Q" + std::string(76, 'x')) << result.dump;
-    EXPECT_EQ(row(result, 1), " Insert");
+    EXPECT_EQ(result.row(1), " Insert");
 }
 
 TEST(LineReader, FunctionKeyRunsItsCommandOnlyAtTheFirstPosition) {
@@ -107,7 +100,7 @@ TEST(LineReader, FunctionKeyRunsItsCommandOnlyAtTheFirstPosition) {
     const RunResult at_start = run_keys(c, define + "abc{Home}{F3}");
     EXPECT_TRUE(has_row_starting(at_start, "C}=MENUHD Hi|=MENUON ")) << at_start.dump;
     // The command ran: the function-key window is up, its heading centred in reverse.
-    EXPECT_EQ(row(at_start, 3).substr(22), "╔═══            Hi            ═══╗") << at_start.dump;
+    EXPECT_EQ(at_start.row(3).substr(22), "╔═══            Hi            ═══╗") << at_start.dump;
 
     const RunResult elsewhere = run_keys(c, define + "abc{F3}");
     EXPECT_EQ(last_prompt_row(elsewhere), "C}abc") << elsewhere.dump;
@@ -118,8 +111,8 @@ TEST(LineReader, EndRecallsTheNewestLineAndEnterReplacesIt) {
     TempDir c;
     const RunResult result = run_keys(c, "=TIMEON{Enter}{End}{Enter}{Esc}");
     EXPECT_TRUE(shows(result, "Last 10 commands")) << result.dump;
-    EXPECT_EQ(row(result, 12), "J│=TIMEON");
-    EXPECT_EQ(row(result, 11), "I│");
+    EXPECT_EQ(result.row(12), "J│=TIMEON");
+    EXPECT_EQ(result.row(11), "I│");
 }
 
 TEST(LineReader, EscOpensStoredCommandsOnlyOnAnEmptyLine) {
@@ -165,7 +158,7 @@ TEST(LineReader, KeyboardLockLetsOnlyFunctionKeysActUntilUnlocked) {
 TEST(LineReader, ClockAndDateOnTheTopRowWhileThePromptWaits) {
     TempDir c;
     const RunResult result = run_keys(c, "=CLOKON|=DATEON{Enter}");
-    const std::string top = row(result, 1);
+    const std::string top = result.row(1);
     ASSERT_EQ(top.size(), 79u) << result.dump;  // the blank after the time is trimmed
     EXPECT_TRUE(std::regex_match(top.substr(60), std::regex(R"( \d\d/\d\d/\d\d  \d\d:\d\d:\d\d)")))
         << top;
@@ -195,19 +188,19 @@ TEST(FunctionKeyWindow, EnterPutsTheScreenBackAndShowsTheLineAtTheBottom) {
 TEST(StoredCommands, ZeroEditsTheTenthFunctionKeyAndJTheNewestLine) {
     TempDir c;
     const RunResult slot_ten = run_keys(c, "=FNKEY0=TIMEON{Enter}{Esc}0");
-    EXPECT_EQ(row(slot_ten, 1).substr(31), " Stored commands") << slot_ten.dump;
-    EXPECT_EQ(row(slot_ten, 12), "0│=TIMEON");
-    EXPECT_EQ(row(slot_ten, 16), "C}=TIMEON");
+    EXPECT_EQ(slot_ten.row(1).substr(31), " Stored commands") << slot_ten.dump;
+    EXPECT_EQ(slot_ten.row(12), "0│=TIMEON");
+    EXPECT_EQ(slot_ten.row(16), "C}=TIMEON");
 
     const RunResult newest = run_keys(c, "=TIMEON{Enter}{Esc}J{End}X{Esc}");
-    EXPECT_EQ(row(newest, 12), "J│=TIMEONX") << newest.dump;
+    EXPECT_EQ(newest.row(12), "J│=TIMEONX") << newest.dump;
 }
 
 TEST(StoredCommands, TabMovesTheEditedLineAndKeepsTheFirstSlot) {
     TempDir c;
     const RunResult result = run_keys(c, "=FNKEY0=TIMEON{Enter}{Esc}0{Del}{Tab}3");
-    EXPECT_EQ(row(result, 5), "3│TIMEON") << result.dump;
-    EXPECT_EQ(row(result, 12), "0│=TIMEON");
+    EXPECT_EQ(result.row(5), "3│TIMEON") << result.dump;
+    EXPECT_EQ(result.row(12), "0│=TIMEON");
 }
 
 TEST(StoredCommands, EnterRunsTheEditedLineWithoutRecordingIt) {
@@ -215,14 +208,14 @@ TEST(StoredCommands, EnterRunsTheEditedLineWithoutRecordingIt) {
     const std::string edit = "=FNKEY2=MENUHD Ran{Enter}=MENUON{Enter}{Esc}2{End}X{Enter}";
     const RunResult result = run_keys(c, edit);
     EXPECT_TRUE(has_row_starting(result, "C}=MENUHD RanX ")) << result.dump;
-    EXPECT_NE(row(result, 3).find(" RanX "), std::string::npos);
+    EXPECT_NE(result.row(3).find(" RanX "), std::string::npos);
 
     // Reopened: the newest history line is still the one typed before, and the
     // edit is stored back in its slot.
     const RunResult history = run_keys(c, edit + "{Esc}");
-    EXPECT_EQ(row(history, 12), "J│=MENUON") << history.dump;
+    EXPECT_EQ(history.row(12), "J│=MENUON") << history.dump;
     const RunResult slots = run_keys(c, edit + "{Esc}{Left}");
-    EXPECT_EQ(row(slots, 4), "2│=MENUHD RanX") << slots.dump;
+    EXPECT_EQ(slots.row(4), "2│=MENUHD RanX") << slots.dump;
 }
 
 TEST(StoredCommands, EditHelpBoxJoinsItsBars) {
@@ -234,12 +227,12 @@ TEST(StoredCommands, EditHelpBoxJoinsItsBars) {
     };
     TempDir c;
     const RunResult result = run_keys(c, "{Esc}A");
-    EXPECT_EQ(row(result, 18),
+    EXPECT_EQ(result.row(18),
               "  ╔" + double_line(14) + "╤" + double_line(29) + "╤" + double_line(29) + "╗")
         << result.dump;
-    EXPECT_EQ(row(result, 23), "  ╚" + double_line(14) + "╧" + double_line(14) + "╧" +
-                                   double_line(14) + "╧" + double_line(29) + "╝");
-    EXPECT_EQ(row(result, 16), "C}");
+    EXPECT_EQ(result.row(23), "  ╚" + double_line(14) + "╧" + double_line(14) + "╧" +
+                                  double_line(14) + "╧" + double_line(29) + "╝");
+    EXPECT_EQ(result.row(16), "C}");
 }
 
 TEST(CommandFiles, DefaultExtensionIsTvcAndAGivenOneIsKept) {

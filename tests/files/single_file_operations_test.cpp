@@ -17,19 +17,11 @@ namespace fs = std::filesystem;
 
 RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
                  std::vector<std::string> more = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.args.insert(options.args.end(), more.begin(), more.end());
     options.args.push_back(tail);
     options.keys = keys;
-    options.cwd = c.path();
     return run_tuvo(options);
-}
-
-std::string row(const RunResult& result, int r) {
-    const auto rows = result.rows();
-    return static_cast<std::size_t>(r) <= rows.size() ? rows[static_cast<std::size_t>(r - 1)]
-                                                      : std::string{};
 }
 
 TEST(SingleFileOperations, DeletingTheOnlyEntryEndsTheScreen) {
@@ -49,10 +41,10 @@ TEST(SingleFileOperations, DeleteAndDestroyShrinkTheList) {
     EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "B.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "C.TXT"));
-    EXPECT_NE(row(result, 6).find("│A       .TXT│     100│"), std::string::npos) << result.dump;
-    EXPECT_NE(row(result, 6).find("│ Total:  │    1│         100│"), std::string::npos);
-    EXPECT_NE(row(result, 7).find("│ Marked: │    0│           0│"), std::string::npos);
-    EXPECT_EQ(row(result, 7).rfind("│            │", 0), 0u) << "the rest of the list is blank";
+    EXPECT_NE(result.row(6).find("│A       .TXT│     100│"), std::string::npos) << result.dump;
+    EXPECT_NE(result.row(6).find("│ Total:  │    1│         100│"), std::string::npos);
+    EXPECT_NE(result.row(7).find("│ Marked: │    0│           0│"), std::string::npos);
+    EXPECT_EQ(result.row(7).rfind("│            │", 0), 0u) << "the rest of the list is blank";
 }
 
 TEST(SingleFileOperations, ReadOnlyFileAsksInAPopUp) {
@@ -73,8 +65,8 @@ TEST(SingleFileOperations, ViewPrintAndSearchComeBackToTheList) {
     c.write("SUB/X.TXT", "");
     const std::string list = run_in(c, "/LD", "").dump;
     const RunResult viewing = run_in(c, "/LD", "{Down}{Ctrl+F1}");
-    EXPECT_EQ(row(viewing, 23), "first line");
-    EXPECT_NE(row(viewing, 25).find("C:\\NOTE    .TXT    Line 2"), std::string::npos)
+    EXPECT_EQ(viewing.row(23), "first line");
+    EXPECT_NE(viewing.row(25).find("C:\\NOTE    .TXT    Line 2"), std::string::npos)
         << viewing.dump;
     EXPECT_EQ(run_in(c, "/LD", "{Down}{Ctrl+F1}{Esc}").dump, list);
 

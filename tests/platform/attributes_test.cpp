@@ -24,8 +24,8 @@ using test_support::get_xattr;
 using test_support::mode_of;
 using test_support::set_xattr;
 
-constexpr std::uint8_t R = attribute::read_only, H = attribute::hidden, S = attribute::system,
-                       D = attribute::directory, A = attribute::archive;
+constexpr std::uint8_t R = attribute::kReadOnly, H = attribute::kHidden, S = attribute::kSystem,
+                       D = attribute::kDirectory, A = attribute::kArchive;
 
 class AttributesTest : public ::testing::Test {
   protected:

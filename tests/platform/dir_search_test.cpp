@@ -59,17 +59,17 @@ TEST_F(DirSearchTest, RootHasTheLabelFirstAndNoDotEntries) {
     auto entries = search_all(drives, "", "????????.???");
     ASSERT_EQ(entries.size(), 7u);  // label + 6 entries, a leftover temporary file among them
     EXPECT_EQ(entries[0].name.normalized(), "DATA    .   ");
-    EXPECT_EQ(entries[0].attributes, attribute::volume);
+    EXPECT_EQ(entries[0].attributes, attribute::kVolume);
     EXPECT_EQ(entries[0].host_name, "");
     std::map<std::string, DirEntry> by_host;
     for (const auto& entry : entries)
         by_host[entry.host_name] = entry;
     EXPECT_EQ(by_host["readme.txt"].name.normalized(), "README  .TXT");
     EXPECT_EQ(by_host["readme.txt"].size, 5u);
-    EXPECT_EQ(by_host["sub"].attributes & attribute::directory, attribute::directory);
+    EXPECT_EQ(by_host["sub"].attributes & attribute::kDirectory, attribute::kDirectory);
     EXPECT_EQ(by_host["sub"].size, 0u);
-    EXPECT_EQ(by_host[".hidden"].attributes & attribute::hidden, attribute::hidden);
-    EXPECT_EQ(by_host[".tuvo-tmp-Ab12Cd"].attributes & attribute::hidden, attribute::hidden);
+    EXPECT_EQ(by_host[".hidden"].attributes & attribute::kHidden, attribute::kHidden);
+    EXPECT_EQ(by_host[".tuvo-tmp-Ab12Cd"].attributes & attribute::kHidden, attribute::kHidden);
     EXPECT_EQ(by_host.count("."), 0u);
     // A pattern the label does not match leaves it out.
     auto texts = search_all(drives, "\\", "????????.TXT");
@@ -83,8 +83,8 @@ TEST_F(DirSearchTest, SubdirectoriesStartWithDotAndDotDot) {
     auto entries = search_all(drives, "\\SUB", "????????.???");
     EXPECT_EQ(names_of(entries),
               (std::vector<std::string>{".       .   ", "..      .   ", "INNER   .TXT"}));
-    EXPECT_EQ(entries[0].attributes, attribute::directory);
-    EXPECT_EQ(entries[1].attributes, attribute::directory);
+    EXPECT_EQ(entries[0].attributes, attribute::kDirectory);
+    EXPECT_EQ(entries[1].attributes, attribute::kDirectory);
     struct stat root {};
     ASSERT_EQ(stat(tmp.path().c_str(), &root), 0);
     EXPECT_EQ(entries[1].modified.seconds, root.st_mtim.tv_sec);  // ".." is the parent

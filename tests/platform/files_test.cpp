@@ -328,7 +328,7 @@ TEST_F(FilesTest, CopiesGetExecuteBitsAttributesAndTheExactTime) {
     EXPECT_EQ(st.st_mtim.tv_nsec, 111222333);
     auto bits = read_attributes(target);
     ASSERT_TRUE(bits.ok());
-    EXPECT_EQ(*bits, xattrs ? attribute::archive : 0);
+    EXPECT_EQ(*bits, xattrs ? attribute::kArchive : 0);
     if (xattrs) {
         EXPECT_EQ(get_xattr(copy, "user.comment"), "kept");
         EXPECT_FALSE(get_xattr(copy, "user.DOSATTRIB").has_value());

@@ -6,9 +6,9 @@
 
 #include "platform/clock.h"
 #include "platform/disk_space.h"
-#include "platform/dos_status.h"
 #include "platform/environment.h"
 #include "platform/printer.h"
+#include "platform/result.h"
 #include "platform/system_info.h"
 #include "tests/platform/platform_test_support.h"
 #include "tests/support/run_tuvo.h"

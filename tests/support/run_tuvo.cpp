@@ -20,6 +20,11 @@
 namespace tuvo::test {
 namespace fs = std::filesystem;
 
+std::string RunResult::row(std::size_t number) const {
+    const std::vector<std::string> all = rows();
+    return number >= 1 && number <= all.size() ? all[number - 1] : std::string();
+}
+
 std::vector<std::string> RunResult::rows() const {
     std::vector<std::string> rows;
     std::istringstream in(dump);
@@ -190,6 +195,13 @@ RunResult run_tuvo(const RunOptions& options) {
     if (options.dump) result.dump = read_file(dump_path);
     if (options.dump_attrs) result.attrs = read_file(attrs_path);
     return result;
+}
+
+RunOptions drive_c_options(const TempDir& c) {
+    RunOptions options;
+    options.args = {"--drive", "C=" + c.path().string()};
+    options.cwd = c.path();
+    return options;
 }
 
 }  // namespace tuvo::test

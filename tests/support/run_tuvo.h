@@ -19,6 +19,8 @@ struct RunResult {
     std::string attrs;  // the --dump-attrs text
     // The dump as rows (trailing empty rows kept out).
     std::vector<std::string> rows() const;
+    // Row number of the dump, counted from 1; empty beyond the last row.
+    std::string row(std::size_t number) const;
 };
 
 struct RunOptions {
@@ -57,5 +59,8 @@ class TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
+
+// The options of a run with drive C: on the directory, which is also the working directory.
+RunOptions drive_c_options(const TempDir& c);
 
 }  // namespace tuvo::test

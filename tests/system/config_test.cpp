@@ -146,10 +146,8 @@ namespace test {
 namespace {
 
 RunResult run_keys(const TempDir& c, const std::string& keys) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.keys = keys;
-    options.cwd = c.path();
     return run_tuvo(options);
 }
 

@@ -3,6 +3,7 @@
 // sort, reverse, re-sort, removal, refresh and marks keep the list and its
 // totals right.
 #include "system/file_list.h"
+#include "platform/attributes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace {
 
 EntryFields file(std::string_view name11, std::uint64_t bytes, int year = 1987, int month = 1,
                  int day = 1, int hour = 12, int minute = 0, char kind = kKindFile,
-                 std::uint8_t bits = attr::kArchive) {
+                 std::uint8_t bits = platform::attribute::kArchive) {
     EntryFields fields;
     fields.kind = kind;
     fields.name = list_name(name11);
@@ -138,7 +139,9 @@ TEST(FileEntry, SizeTextsFitTheirFieldOnTheLimitAndPastIt) {
 }
 
 TEST(FileEntry, AttributeLettersFollowBitOrder) {
-    const auto letters = attribute_letters(attr::kReadOnly | attr::kDirectory | attr::kArchive);
+    const auto letters =
+        attribute_letters(platform::attribute::kReadOnly | platform::attribute::kDirectory |
+                          platform::attribute::kArchive);
     EXPECT_EQ(std::string(letters.begin(), letters.end()), "RDA     ");
     const auto all = attribute_letters(0xFF);
     EXPECT_EQ(std::string(all.begin(), all.end()), "RHSVDAxN");
@@ -150,8 +153,11 @@ FileList sample(SortKey key) {
     list.append(file("B       COM", 1024), 1024);
     list.append(file("A       BAT", 512, 1988), 512);
     list.append(file("B       BAT", 100'000'000, 2001), 100'000'000);
-    list.append(file("DOS        ", 0, 1987, 1, 1, 12, 0, kKindDirectory, attr::kDirectory), 0);
-    list.append(file("WORK       ", 0, 1987, 1, 1, 12, 0, kKindLabel, attr::kLabel), 0);
+    list.append(
+        file("DOS        ", 0, 1987, 1, 1, 12, 0, kKindDirectory, platform::attribute::kDirectory),
+        0);
+    list.append(file("WORK       ", 0, 1987, 1, 1, 12, 0, kKindLabel, platform::attribute::kVolume),
+                0);
     list.append(file("A       COM", 99'999'999, 1987, 1, 2), 99'999'999);
     return list;
 }

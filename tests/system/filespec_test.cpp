@@ -19,7 +19,7 @@ ParsedFilespec parsed(std::string_view operand, bool device_mode = false,
                       const FilespecContext& context = test_context()) {
     auto result = parse_filespec(operand, device_mode, all_drives_mode, context);
     if (!result.ok()) {
-        ADD_FAILURE() << operand << " gave " << message_line(result.message());
+        ADD_FAILURE() << operand << " gave " << message_line(result.error());
         return {};
     }
     return result.value();
@@ -101,17 +101,17 @@ TEST(Filespec, NameAndExtensionFilters) {
 TEST(Filespec, DrivesAndAllDrives) {
     const auto missing = parse_filespec("Q:", false, false, test_context());
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(message_line(missing.message()), "X06-Invalid device - Q:");
+    EXPECT_EQ(message_line(missing.error()), "X06-Invalid device - Q:");
 
     const auto star = parse_filespec("*:*.BAK", false, false, test_context());
     ASSERT_FALSE(star.ok());
-    EXPECT_EQ(message_line(star.message()), "X06-Invalid device - *:");
+    EXPECT_EQ(message_line(star.error()), "X06-Invalid device - *:");
 
     EXPECT_EQ(parsed("*:*.BAK", false, true).normalized, "*:????????.BAK");
     EXPECT_EQ(parsed("?:", false, true).drive, "*");
-    EXPECT_EQ(message_line(parse_filespec("Q:", false, true, test_context()).message()),
+    EXPECT_EQ(message_line(parse_filespec("Q:", false, true, test_context()).error()),
               "X06-Invalid device - Q:");
-    EXPECT_EQ(message_line(parse_filespec(":X", false, false, test_context()).message()),
+    EXPECT_EQ(message_line(parse_filespec(":X", false, false, test_context()).error()),
               "X06-Invalid device - :");
 }
 
@@ -151,7 +151,7 @@ TEST(Filespec, DeviceWordsOfTheOutput) {
     for (const auto& r : refused) {
         const auto result = parse_filespec(r.operand, r.device_mode, false, test_context());
         ASSERT_FALSE(result.ok()) << r.operand;
-        EXPECT_EQ(message_line(result.message()), r.line);
+        EXPECT_EQ(message_line(result.error()), r.line);
     }
 }
 
@@ -199,13 +199,12 @@ TEST(Filespec, DerivedOutputNames) {
         if (result.ok()) {
             EXPECT_EQ(result.value(), c.candidate) << c.pattern;
         } else {
-            EXPECT_EQ(result.message(),
+            EXPECT_EQ(result.error(),
                       (Message{MessageId::invalid_filespec, std::string(c.candidate)}));
         }
     }
-    EXPECT_EQ(
-        message_line(derive_output_name("D:??????XY.???", "D:AB      .TXT", "ABCD").message()),
-        "X04-Invalid filespec - D:AB    XY.TXT");
+    EXPECT_EQ(message_line(derive_output_name("D:??????XY.???", "D:AB      .TXT", "ABCD").error()),
+              "X04-Invalid filespec - D:AB    XY.TXT");
 
     int checks = 0;
     const auto checked = derive_output_name("Z:????????.???", "C:A       .B  ", [&](char drive) {

@@ -1,6 +1,7 @@
 // The selection rules: which special entries each command takes, the
 // attribute and date tests, and the name and extension filters.
 #include "system/selection.h"
+#include "platform/attributes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,9 @@ DirectoryRecord record(std::uint8_t bits, int year = 1987, int month = 1, int da
 }
 
 TEST(Selection, InclusionRulesByCommand) {
-    const DirectoryRecord dir = record(attr::kDirectory);
-    const DirectoryRecord label = record(attr::kLabel);
-    const DirectoryRecord plain = record(attr::kArchive);
+    const DirectoryRecord dir = record(platform::attribute::kDirectory);
+    const DirectoryRecord label = record(platform::attribute::kVolume);
+    const DirectoryRecord plain = record(platform::attribute::kArchive);
     struct Case {
         CommandId command;
         bool directory, volume_label, dots;
@@ -52,13 +53,13 @@ TEST(Selection, AttributeSetAndClear) {
     archived.must_be_set = 'A';
     SelectionCriteria not_archived;
     not_archived.must_be_clear = 'A';
-    EXPECT_TRUE(
-        select_entry("X          ", record(attr::kArchive), CommandId::delete_files, archived));
+    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::kArchive),
+                             CommandId::delete_files, archived));
     EXPECT_FALSE(select_entry("X          ", record(0), CommandId::delete_files, archived));
-    EXPECT_FALSE(
-        select_entry("X          ", record(attr::kArchive), CommandId::delete_files, not_archived));
-    EXPECT_TRUE(select_entry("X          ", record(attr::kReadOnly), CommandId::delete_files,
-                             not_archived));
+    EXPECT_FALSE(select_entry("X          ", record(platform::attribute::kArchive),
+                              CommandId::delete_files, not_archived));
+    EXPECT_TRUE(select_entry("X          ", record(platform::attribute::kReadOnly),
+                             CommandId::delete_files, not_archived));
 }
 
 TEST(Selection, DateWindowIsInclusiveAndHonoursTheTime) {

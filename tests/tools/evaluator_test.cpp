@@ -13,7 +13,7 @@ namespace {
 
 std::string shown(std::string_view command) {
     const auto result = evaluate_command(command);
-    return result.ok() ? result.value() : message_line(result.message());
+    return result.ok() ? result.value() : message_line(result.error());
 }
 
 TEST(Evaluator, CommandsAndTheirResults) {
@@ -186,7 +186,7 @@ TEST(Evaluator, AnyBytesGiveAResultOrMessage) {
         }
         const auto result = evaluate_command(text);
         if (!result.ok()) {
-            const MessageId id = result.message().id;
+            const MessageId id = result.error().id;
             EXPECT_TRUE(id == MessageId::invalid_number || id == MessageId::invalid_base) << text;
         } else {
             EXPECT_FALSE(result.value().empty()) << text;

@@ -31,6 +31,44 @@ TEST(DosCommand, OutputAppearsInPlaceAndThePromptFollowsBelow) {
     EXPECT_EQ(rows[4], "C:\\}");
 }
 
+// A shell command runs on over separators while shell text follows them, so
+// pipelines reach the shell whole; anything TUVO does itself ends it.
+TEST(DosCommand, PipelinesReachTheShellAsTyped) {
+    TempDir dir;
+    dir.write("sub1/one.txt", "");
+    dir.write("sub1/two.txt", "");
+    struct Case {
+        std::string line;
+        std::vector<std::string> shown;  // the rows after the echoed line
+    };
+    const std::vector<Case> cases = {
+        {"echo a | tr a b", {"b"}},
+        {"echo \"a|b\" | tr a-z A-Z", {"A|B"}},
+        {"ls sub1 | grep one", {"one.txt"}},
+        {"ls sub1 | grep t | wc -l", {"2"}},
+        {"true || echo never | cat", {}},
+        {"echo one|1+1/MA", {"one", "2"}},
+        {"echo one|=TIMEON|echo two", {"one", "two", "Start"}},
+        {"echo x|CD \\SUB1|echo y", {"x", "y"}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run_in(dir, c.line + "{Enter}");
+        const std::vector<std::string> rows = r.rows();
+        ASSERT_GE(rows.size(), 3u + c.shown.size()) << c.line << "\n" << r.dump;
+        EXPECT_EQ(rows[2], "C:\\}" + c.line) << r.dump;
+        for (std::size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_EQ(rows[3 + i].substr(0, c.shown[i].size()), c.shown[i]) << c.line << "\n"
+                                                                            << r.dump;
+        EXPECT_EQ(rows[3 + c.shown.size()].substr(0, 3), "C:\\") << c.line << "\n" << r.dump;
+    }
+    // CLS is TUVO's own: it clears, and the shell command after it still runs.
+    const RunResult cleared = run_in(dir, "echo before{Enter}cls|echo x{Enter}");
+    const std::vector<std::string> rows = cleared.rows();
+    ASSERT_GE(rows.size(), 2u) << cleared.dump;
+    EXPECT_EQ(rows[0], "x") << cleared.dump;
+    EXPECT_EQ(cleared.dump.find("before"), std::string::npos) << cleared.dump;
+}
+
 TEST(DosCommand, TimingLineFollowsTheOutput) {
     TempDir dir;
     auto r = run_in(dir, "=TIMEON{Enter}echo timed{Enter}");

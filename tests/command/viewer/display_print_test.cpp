@@ -24,20 +24,12 @@ std::string numbered_lines(int count) {
 
 RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
                  std::vector<std::string> more = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
+    RunOptions options = drive_c_options(c);
     options.args.insert(options.args.end(), more.begin(), more.end());
     options.args.push_back(tail);
     options.keys = keys;
-    options.cwd = c.path();
     options.dump_attrs = true;
     return run_tuvo(options);
-}
-
-std::string row(const RunResult& result, int r) {
-    const auto rows = result.rows();
-    return static_cast<std::size_t>(r) <= rows.size() ? rows[static_cast<std::size_t>(r - 1)]
-                                                      : std::string{};
 }
 
 // The attribute byte of a cell in the --dump-attrs text.
@@ -52,10 +44,10 @@ TEST(Display, ThreeLinesEndAtTheEndOfFilePrompt) {
     TempDir c;
     c.write("THREE.TXT", numbered_lines(3));
     const RunResult result = run_in(c, "THREE.TXT", "");
-    EXPECT_EQ(row(result, 22), "line 1");
-    EXPECT_EQ(row(result, 24), "line 3");
-    EXPECT_EQ(row(result, 25).substr(0, 34), " C:\\THREE   .TXT    Line 3    F10 ");
-    EXPECT_EQ(row(result, 25).substr(64), "* End of File *");
+    EXPECT_EQ(result.row(22), "line 1");
+    EXPECT_EQ(result.row(24), "line 3");
+    EXPECT_EQ(result.row(25).substr(0, 34), " C:\\THREE   .TXT    Line 3    F10 ");
+    EXPECT_EQ(result.row(25).substr(64), "* End of File *");
     EXPECT_NE(result.out.find("File: C:\\THREE   .TXT"), std::string::npos) << result.out;
 }
 
@@ -63,9 +55,9 @@ TEST(Display, PageModeWithTwentyFourLinesKnowsTheEndAtOnce) {
     TempDir c;
     c.write("PAGE.TXT", numbered_lines(24));
     const RunResult result = run_in(c, "PAGE.TXT /PL", "");
-    EXPECT_EQ(row(result, 1), "line 1");
-    EXPECT_EQ(row(result, 24), "line 24");
-    EXPECT_NE(row(result, 25).find("* End of File *"), std::string::npos) << result.dump;
+    EXPECT_EQ(result.row(1), "line 1");
+    EXPECT_EQ(result.row(24), "line 24");
+    EXPECT_NE(result.row(25).find("* End of File *"), std::string::npos) << result.dump;
 }
 
 TEST(Display, SidewaysTabsLineJumpAndSearch) {
@@ -74,23 +66,23 @@ TEST(Display, SidewaysTabsLineJumpAndSearch) {
     for (int i = 0; i < 200; ++i)
         wide.push_back(static_cast<char>('A' + i / 10));
     c.write("WIDE.TXT", wide + "\r\n\tT\r\n1234567\tU\r\n");
-    EXPECT_EQ(row(run_in(c, "WIDE.TXT /PL", "{Right}{Right}"), 1), wide.substr(40, 80));
-    EXPECT_EQ(row(run_in(c, "WIDE.TXT /PL", "{Ctrl+Right}"), 1), wide.substr(80, 80));
+    EXPECT_EQ(run_in(c, "WIDE.TXT /PL", "{Right}{Right}").row(1), wide.substr(40, 80));
+    EXPECT_EQ(run_in(c, "WIDE.TXT /PL", "{Ctrl+Right}").row(1), wide.substr(80, 80));
     const RunResult tabs = run_in(c, "WIDE.TXT /PL", "");
-    EXPECT_EQ(row(tabs, 23), "        T");
-    EXPECT_EQ(row(tabs, 24), "1234567 U");
+    EXPECT_EQ(tabs.row(23), "        T");
+    EXPECT_EQ(tabs.row(24), "1234567 U");
 
     c.write("LONG.TXT", numbered_lines(100));
     const RunResult jump = run_in(c, "LONG.TXT /PL24", "N50{Enter}");
-    EXPECT_EQ(row(jump, 1), "line 49");
-    EXPECT_EQ(row(jump, 24), "line 72");
-    EXPECT_NE(row(jump, 25).find("Line 72"), std::string::npos);
+    EXPECT_EQ(jump.row(1), "line 49");
+    EXPECT_EQ(jump.row(24), "line 72");
+    EXPECT_NE(jump.row(25).find("Line 72"), std::string::npos);
     EXPECT_EQ(result_attr(jump, 1, 2), "0F");
 
     c.write("FIND.TXT", "ABC\r\nnothing\r\nabc\r\naxc\r\n");
     const RunResult found = run_in(c, "FIND.TXT /PL2", "{PgDn}{Home}Ta?c{Enter}");
-    EXPECT_EQ(row(found, 1), "abc");
-    EXPECT_EQ(row(found, 2), "axc");
+    EXPECT_EQ(found.row(1), "abc");
+    EXPECT_EQ(found.row(2), "axc");
 }
 
 TEST(Display, CtrlCQuitsTheCommandAndItsOtherFiles) {

@@ -1,4 +1,4 @@
-// The line reader of the viewer and the printer: line ends, the 160-character
+// The text reader of the viewer and the printer: line ends, the 160-character
 // cut, NUL, Ctrl-Z, skipping, going back, and whole-file reading of small files
 // against block reading of large ones.
 #include "command/viewer/text_reader.h"

@@ -140,6 +140,22 @@ TEST(TreeCommand, ShowsTheCountsOfEveryDirectoryInTheOrderAsked) {
             {"5", "6", "\\"}, {"6", "15", "\\A"}, {"2", "0", "\\A\\A1"}, {"3", "100", "\\B"}}));
 }
 
+TEST(TreeCommand, CountsTooWideForTheirColumnsShowInThousands) {
+    TempDir c;
+    fs::create_directory(c.path() / "many");
+    for (int i = 0; i < 10000; ++i)
+        std::ofstream(c.path() / "many" / ("f" + std::to_string(i)));
+    c.write("big.dat", "");
+    fs::resize_file(c.path() / "big.dat", 200'000'000);
+    const RunResult result = run_keys(c, "/TD{Enter}");
+    EXPECT_EQ(tree_lines(result),
+              (std::vector<TreeLine>{{"2", "195313K", "\\"}, {"11K", "0", "\\MANY"}}))
+        << result.dump;
+    EXPECT_NE(result.dump.find("Totals:10004 files   195313K bytes    2 directories│"),
+              std::string::npos)
+        << result.dump;
+}
+
 TEST(TreeCommand, ScansTheCurrentDirectoryOfADriveAndReusesTheStoredTree) {
     TempDir c;
     make_tree(c);
@@ -310,6 +326,16 @@ TEST(UseTree, AsksForEachDirectoryUntilAllAreAnswered) {
     const RunResult quit = run_keys(c, "/TD/NW{Enter}*.* /LD /UT{Enter}{Ctrl+C}");
     EXPECT_TRUE(showed(quit, "\\ ? ^C")) << quit.out;
     EXPECT_EQ(quit.out.find("\\A ?"), std::string::npos) << quit.out;
+}
+
+TEST(UseTree, VisitsTheDirectoriesInTheOrderTheTreeIsStoredIn) {
+    TempDir c;
+    make_tree(c);
+    const RunResult by_size = run_keys(c, "/TD/SS/NW{Enter}/SD/UTA{Enter}");
+    EXPECT_TRUE(showed_in_order(by_size, {"\\A\\A1", "\\", "\\A", "\\B"})) << by_size.out;
+    const RunResult resorted = run_keys(c, "/TD/SS/NW{Enter}/TD{Enter}{F2}{F1}{Esc}/SD/UTA{Enter}");
+    EXPECT_TRUE(showed_in_order(resorted, {"C:\\}/SD/UTA", "\\", "\\A", "\\A\\A1", "\\B"}))
+        << resorted.out;
 }
 
 TEST(UseTree, RemovesDeepestFirstAndCopiesIntoARecreatedTree) {

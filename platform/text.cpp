@@ -1,0 +1,51 @@
+// Fixed-width text helpers (see text.h).
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace tuvo {
+
+std::string_view trim_right(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+char upper(char ch) {
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+std::uint8_t upper(std::uint8_t code) {
+    return static_cast<std::uint8_t>(upper(static_cast<char>(code)));
+}
+
+bool is_letter(char ch) {
+    const char up = upper(ch);
+    return up >= 'A' && up <= 'Z';
+}
+
+std::string upper_cased(std::string_view text) {
+    std::string result(text);
+    for (char& ch : result)
+        ch = upper(ch);
+    return result;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+std::string right_aligned(std::uint64_t number, std::size_t width) {
+    std::string text = std::to_string(number);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace tuvo
