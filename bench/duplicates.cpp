@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_state.h"
 #include "command/commands.h"
 #include "command/program_state.h"
 #include "platform/drives.h"
@@ -39,17 +40,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_duplicates DIR [dd-only]\n");
         return 2;
     }
-    std::string error;
-    const auto mapping = tuvo::platform::parse_drive_mapping(std::string("C=") + argv[1], error);
-    if (!mapping) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    tuvo::ProgramState state(
-        tuvo::make_headless_backend(false), 25,
-        tuvo::platform::Drives(std::vector<tuvo::platform::DriveMapping>{*mapping}, argv[1]),
-        tuvo::ProgramOptions{});
-    state.loop.saved_drive = state.drives.current_drive();
+    const auto owned = tuvo::bench::headless_state_on(argv[1]);
+    if (!owned) return 2;
+    tuvo::ProgramState& state = *owned;
     run(state, "\\/TD", "{Esc}");
     if (argc == 3 && std::strcmp(argv[2], "dd-only") == 0) {
         double best = 1e9;

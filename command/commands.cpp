@@ -41,9 +41,13 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
                 show_line(state.screen, kMenusNotAvailable);
             } else if constexpr (std::is_same_v<T, EvaluateExpression>) {
                 const Result<std::string> value = evaluate_command(result.command_text);
-                show_line(state.screen, value.ok() ? value.value() : message_line(value.error()));
+                if (value.ok()) {
+                    show_line(state.screen, value.value());
+                } else {
+                    show_message_line(state, value.error());
+                }
             } else if constexpr (std::is_same_v<T, Message>) {
-                show_line(state.screen, message_line(result));
+                show_message_line(state, result);
             } else {
                 execute_command(state, result);
             }

@@ -425,7 +425,7 @@ class OneCopy {
 
 bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
     if (!context.input.no_name) return true;
-    show_message_line(state.screen, Message{MessageId::input_wildcard_not_explicit, ""});
+    show_message_line(state, Message{MessageId::input_wildcard_not_explicit, ""});
     return false;
 }
 

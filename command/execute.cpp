@@ -101,7 +101,7 @@ class CommandRun {
         context_.output_directory = context_.output_directory_saved;
         if (!parse().output.no_path) {
             if (!change_directory(state_.drives, drive, parse().output.path)) {
-                show_message_line(state_.screen, directory_not_found(drive, parse().output.path));
+                show_message_line(state_, directory_not_found(drive, parse().output.path));
                 return false;
             }
             context_.output_directory = current_directory(state_.drives, drive);
@@ -109,7 +109,7 @@ class CommandRun {
         if (row_.report_file) {
             const std::string name = dos_name11(parse().output);
             if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
-                show_message_line(state_.screen, Message{MessageId::cannot_create_report_file, ""});
+                show_message_line(state_, Message{MessageId::cannot_create_report_file, ""});
                 return false;
             }
         }
@@ -128,7 +128,7 @@ class CommandRun {
             Result<ParsedFilespec> parsed =
                 parse_filespec(spec.text, false, !row_.no_all_drives, files);
             if (!parsed.ok()) {
-                show_message_line(state_.screen, parsed.error());
+                show_message_line(state_, parsed.error());
                 continue;
             }
             context_.line_selection = spec.line_selection;
@@ -166,7 +166,7 @@ class CommandRun {
         if (parse().output_given && drive == context_.output_drive) {
             context_.input_directory_saved = context_.output_directory_saved;
         } else if (parse().output_given && parse().command == CommandId::move_files) {
-            show_message_line(state_.screen, Message{MessageId::devices_must_be_same, ""});
+            show_message_line(state_, Message{MessageId::devices_must_be_same, ""});
             skip_specification_ = true;
             return;
         } else {
@@ -182,7 +182,7 @@ class CommandRun {
     void tree_pass() {
         const char drive = context_.input_drive;
         if (!state_.tree.holds_tree_of(drive)) {
-            show_message_line(state_.screen,
+            show_message_line(state_,
                               Message{MessageId::tree_required, std::string(1, drive) + ":"});
             abandoned_ = true;
             return;
@@ -241,7 +241,7 @@ class CommandRun {
         if (path == ".") path = context_.input_directory_saved;
         if (!change_directory(state_.drives, drive, context_.input_directory_saved) ||
             !change_directory(state_.drives, drive, path)) {
-            show_message_line(state_.screen, directory_not_found(drive, path));
+            show_message_line(state_, directory_not_found(drive, path));
             change_directory(state_.drives, drive, context_.input_directory_saved);
             return;
         }
@@ -262,7 +262,7 @@ class CommandRun {
     bool recreate_path_on_output() {
         const char output = context_.output_drive;
         if (output == context_.input_drive) {
-            show_message_line(state_.screen, Message{MessageId::devices_must_differ, ""});
+            show_message_line(state_, Message{MessageId::devices_must_differ, ""});
             return false;
         }
         select_drive(state_.drives, output);
@@ -289,12 +289,11 @@ class CommandRun {
         if (!changed || context_.same_directory) return;
         if (change_directory(state_.drives, drive, context_.input_directory_saved)) return;
         if (parse().command == CommandId::rename_files) {
-            show_message_line(state_.screen, Message{MessageId::renamed_current_directory,
-                                                     current_directory(state_.drives, drive)});
+            show_message_line(state_, Message{MessageId::renamed_current_directory,
+                                              current_directory(state_.drives, drive)});
             return;
         }
-        show_message_line(state_.screen,
-                          directory_not_found(drive, context_.input_directory_saved));
+        show_message_line(state_, directory_not_found(drive, context_.input_directory_saved));
     }
 
     void end_of_command() {

@@ -20,6 +20,11 @@ ListRequest list_request(const ExecutionContext& context) {
     return request;
 }
 
+void show_message_line(ProgramState& state, const Message& message) {
+    state.run_status.message_shown = true;
+    show_line(state.screen, message_line(message));
+}
+
 void quit_command(ProgramState& state, ExecutionContext& context) {
     state.screen.write("^C");
     state.screen.newline();

@@ -44,6 +44,10 @@ struct ExecutionContext {
 // side.
 ListRequest list_request(const ExecutionContext& context);
 
+// Shows a numbered message on a line of its own at the current output
+// position, and remembers for the exit status that one was shown.
+void show_message_line(ProgramState& state, const Message& message);
+
 // Shows "^C" and stops every remaining pass of the command: the common way out on Ctrl+C.
 void quit_command(ProgramState& state, ExecutionContext& context);
 

@@ -129,8 +129,4 @@ void show_line(Screen& screen, std::string_view text) {
     screen.newline();
 }
 
-void show_message_line(Screen& screen, const Message& message) {
-    show_line(screen, message_line(message));
-}
-
 }  // namespace tuvo

@@ -102,9 +102,6 @@ Message too_many_files_message(std::string_view normalized_filespec);
 // common way a command writes its output.
 void show_line(Screen& screen, std::string_view text);
 
-// Shows a message on a line of its own at the current output position.
-void show_message_line(Screen& screen, const Message& message);
-
 // Either a value or the message that explains why there is none.
 template <typename T>
 using Result = platform::Result<T, Message>;

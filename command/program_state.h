@@ -58,6 +58,20 @@ struct MainLoopState {
     std::string drive_list;
 };
 
+// What a run has met that its exit status tells a script: a numbered message
+// shown, a comparison that found a difference, a search that found nothing.
+struct RunStatus {
+    bool message_shown = false;
+    bool difference_found = false;
+    bool search_ran = false;
+    bool match_found = false;
+
+    // A one-shot run ends with 0 when none of these happened, else with 1.
+    int one_shot_exit_code() const {
+        return message_shown || difference_found || (search_ran && !match_found) ? 1 : 0;
+    }
+};
+
 // Everything TUVO keeps while it runs.
 struct ProgramState {
     static constexpr std::size_t kCopyBufferSize = 61440;
@@ -83,7 +97,9 @@ struct ProgramState {
     FileList file_list;                         // the selected files of the running command
     TreeTable tree;                             // the directories found by the last /TD
     ViewerState viewer;                         // the viewer's speed and search text
-    bool keep_file_list_frame = false;          // Ctrl+F5: the next /LD lists into the frame
+    bool keep_file_list_frame = false;
+    RunStatus run_status;  // for the exit status of a one-shot run          // Ctrl+F5: the next
+                           // /LD lists into the frame
 };
 
 }  // namespace tuvo

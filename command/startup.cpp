@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "command/execution_context.h"
 #include "command/main_loop.h"
 #include "command/messages.h"
 #include "command/prompt.h"
@@ -68,8 +69,7 @@ void start_fresh(ProgramState& state) {
         loop.resume = LoopStep::split_input_line;
         return;
     }
-    if (tail_too_long)
-        show_line(state.screen, message_line(Message{MessageId::command_too_long, {}}));
+    if (tail_too_long) show_message_line(state, Message{MessageId::command_too_long, {}});
     state.screen.clear_to_end_of_window();
     show_line(state.screen, kBanner);
     show_line(state.screen, menu_announcement());
@@ -142,7 +142,9 @@ int run_program(const ProgramOptions& given) {
     const bool closed = close_session(*state);
     // A program ended from outside leaves the shell where it was.
     if (platform::termination_signal() == 0) write_last_directory(*state);
-    return session_exit_code(closed ? 0 : 1);
+    if (!closed) return session_exit_code(1);
+    // A one-shot run tells a script what happened; an interactive one ends with 0.
+    return session_exit_code(state->loop.one_shot ? state->run_status.one_shot_exit_code() : 0);
 }
 
 }  // namespace tuvo

@@ -86,6 +86,7 @@ class FileSearch {
     }
 
     bool show_match(const PieceMatch& match) {
+        task_.state.run_status.match_found = true;
         if (!header_shown_) show_header();
         Screen& screen = task_.state.screen;
         const std::string number = right_aligned(match.line_number, 5) + "  ";
@@ -165,6 +166,7 @@ ActionOutcome compare_file(FileTask& task) {
         const auto difference =
             first_difference(input_block.first(*input_count), output_block.first(*output_count));
         if (difference) {
+            state.run_status.difference_found = true;
             state.screen.write(task.file.normalized() + " and " + task.output_name +
                                " DIFFERENT at address " + right_aligned(offset + *difference, 8));
             state.screen.newline();
@@ -193,6 +195,7 @@ void run_search_files(ProgramState& state, ExecutionContext& context) {
         if (text.empty()) text = ask_search_text(state);
         if (text.empty()) return false;
         pattern.emplace(text);
+        state.run_status.search_ran = true;
         return true;
     };
     run_per_file_command(

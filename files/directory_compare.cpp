@@ -198,7 +198,7 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
     const char output_drive = context.output_drive;
     select_drive(state.drives, output_drive);
     if (!change_directory(state.drives, output_drive, context.output_directory)) {
-        show_message_line(state.screen,
+        show_message_line(state,
                           Message{MessageId::directory_not_found,
                                   std::string(1, output_drive) + ":" + context.output_directory});
         select_drive(state.drives, context.input_drive);

@@ -163,8 +163,7 @@ class DeletingCommand {
             }
         }
         if (refused)
-            show_message_line(state_.screen,
-                              Message{MessageId::file_in_use_or_not_found, full_input});
+            show_message_line(state_, Message{MessageId::file_in_use_or_not_found, full_input});
     }
 
     ProgramState& state_;
@@ -364,7 +363,10 @@ bool override_read_only(FileTask& task, const platform::Location& entry, std::st
             screen.write(std::string(1, static_cast<char>(key.code)));
         screen.newline();
     }
-    if (!key.is('Y') && !key.is('y')) return false;
+    if (!key.is('Y') && !key.is('y')) {
+        task.state.run_status.message_shown = true;
+        return false;
+    }
     const auto attributes = platform::read_attributes(entry);
     if (attributes) {
         (void)platform::write_attributes(
@@ -382,9 +384,10 @@ bool read_only_check(FileTask& task) {
 
 void show_task_message(FileTask& task, const Message& message) {
     if (!task.single_file) {
-        show_message_line(task.state.screen, message);
+        show_message_line(task.state, message);
         return;
     }
+    task.state.run_status.message_shown = true;
     PopUp pop_up(task.state.screen);
     task.state.screen.write(message_line(message));
     pop_up.press_any_key(task.state.keyboard);

@@ -1,6 +1,7 @@
 // The report file's buffered writing and its end.
 #include "files/report_file.h"
 
+#include "command/execution_context.h"
 #include "command/messages.h"
 
 namespace tuvo {
@@ -37,8 +38,8 @@ bool ReportFile::flush(ProgramState& state) {
 void ReportFile::cancel(ProgramState& state) {
     file_.close();
     buffer_.clear();
-    show_message_line(state.screen, with_fragment(Message{MessageId::write_error, ""},
-                                                  Fragment::spooling_canceled));
+    show_message_line(
+        state, with_fragment(Message{MessageId::write_error, ""}, Fragment::spooling_canceled));
 }
 
 void ReportFile::finish(ProgramState& state) {

@@ -50,14 +50,14 @@ void run_command_file(ProgramState& state, ExecutionContext& context) {
     std::optional<platform::Location> place;
     if (pattern) place = first_match(state, drive, "", *pattern);
     if (!place) {
-        show_message_line(state.screen,
+        show_message_line(state,
                           Message{MessageId::no_file_matching,
                                   full_file_specification(drive, context.input_path, name12)});
         return;
     }
     std::unique_ptr<CommandFile> file = open_command_file(*place);
     if (!file) {
-        show_message_line(state.screen,
+        show_message_line(state,
                           Message{MessageId::file_in_use_or_not_found, place->name.normalized()});
         return;
     }

@@ -235,6 +235,7 @@ void carried_fields(Io& io, State& cs) {
     io.opt(cs.dump_attrs);
     io.opt(cs.key_log);
     io.opt(cs.printer);
+    io.opt(cs.cwd_file);
     io.flag(cs.scripted);
     io.sequence(cs.script, 3, [&](auto& key) {
         io.flag(key.key.extended);

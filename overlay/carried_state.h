@@ -32,7 +32,7 @@ struct CarriedScreen {
 };
 
 struct CarriedState {
-    static constexpr std::uint16_t kVersion = 1;
+    static constexpr std::uint16_t kVersion = 2;
     static constexpr std::size_t kHistoryEntries = 10;
 
     CarriedScreen screen;
@@ -74,6 +74,7 @@ struct CarriedState {
     std::optional<std::string> dump_attrs;
     std::optional<std::string> key_log;
     std::optional<std::string> printer;
+    std::optional<std::string> cwd_file;
     bool scripted = false;
     std::vector<ScriptKey> script;
 };

@@ -48,6 +48,7 @@ CarriedState capture_carried_state(const ProgramState& state, const ProgramOptio
     cs.dump_attrs = options.dump_attrs;
     cs.key_log = options.key_log;
     cs.printer = options.printer;
+    cs.cwd_file = options.cwd_file;
     cs.scripted = state.keyboard.scripted();
     cs.script = state.keyboard.pending_keys();
     return cs;
@@ -59,6 +60,7 @@ void restore_session_options(const CarriedState& carried, ProgramOptions& option
     options.dump_attrs = carried.dump_attrs;
     options.key_log = carried.key_log;
     options.printer = carried.printer;
+    options.cwd_file = carried.cwd_file;
     options.rows = carried.screen.rows;
     options.tail.reset();
     options.drives.clear();

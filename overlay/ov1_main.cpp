@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "command/execution_context.h"
 #include "command/main_loop.h"
 #include "command/messages.h"
 #include "command/session.h"
@@ -39,7 +40,7 @@ void run_and_chain_back(tuvo::ProgramState& state, const std::string& command) {
         platform::chain_to(tuvo, bytes);
         state.backend->resume(state.screen);
     }
-    show_line(state.screen, message_line(Message{MessageId::overlay_not_beside_program, {}}));
+    show_message_line(state, Message{MessageId::overlay_not_beside_program, {}});
     state.command_file.reset();
 }
 

@@ -262,13 +262,12 @@ std::string configuration_file_text(const Settings& settings) {
 void run_save_configuration(ProgramState& state, ExecutionContext& context) {
     const std::string normalized = default_command_file_extension(context.input.normalized);
     if (normalized.size() != kNormalizedLength || normalized.find('?') != std::string::npos) {
-        show_message_line(state.screen,
-                          Message{MessageId::wildcard_not_allowed, " - " + normalized});
+        show_message_line(state, Message{MessageId::wildcard_not_allowed, " - " + normalized});
         return;
     }
     const auto write_failed = [&state] {
-        show_message_line(state.screen, with_fragment(Message{MessageId::write_error, ""},
-                                                      Fragment::cancel_writing_file));
+        show_message_line(state, with_fragment(Message{MessageId::write_error, ""},
+                                               Fragment::cancel_writing_file));
     };
     const std::optional<platform::DosName> name =
         platform::DosName::from_normalized(normalized.substr(2));

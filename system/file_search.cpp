@@ -2,6 +2,7 @@
 // comparison filter of /QD.
 #include "system/file_search.h"
 
+#include "command/execution_context.h"
 #include "command/messages.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
@@ -68,7 +69,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         Result<std::string> derived =
             derive_output_name(request.output_pattern, entry_name, drives);
         if (!derived.ok()) {
-            show_message_line(state.screen, derived.error());
+            show_message_line(state, derived.error());
             put_back();
             return false;
         }
@@ -91,8 +92,8 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     else
         select_drive(state.drives, input_drive);
     if (list.empty()) {
-        show_message_line(state.screen, Message{MessageId::no_file_meets_selection,
-                                                input_specification(request)});
+        show_message_line(
+            state, Message{MessageId::no_file_meets_selection, input_specification(request)});
         return false;
     }
     return true;
@@ -127,15 +128,15 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);
     if (!hit) {
         if (!request.use_tree)
-            show_message_line(state.screen, Message{any_match ? MessageId::no_file_meets_selection
-                                                              : MessageId::no_file_matching,
-                                                    input_specification(request)});
+            show_message_line(state, Message{any_match ? MessageId::no_file_meets_selection
+                                                       : MessageId::no_file_matching,
+                                             input_specification(request)});
         return BuildOutcome::empty;
     }
     list.clear(request.sort_key);
     while (hit) {
         if (list.full()) {
-            show_message_line(state.screen, too_many_files_message(input.normalized));
+            show_message_line(state, too_many_files_message(input.normalized));
             if (!continue_question(state)) return BuildOutcome::cancelled;
             break;
         }

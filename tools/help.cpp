@@ -154,8 +154,7 @@ bool show_help(ProgramState& state, int topic) {
 }
 
 void run_help(ProgramState& state, ExecutionContext& /*context*/) {
-    if (!show_help(state, 0))
-        show_message_line(state.screen, Message{MessageId::help_file_not_found, ""});
+    if (!show_help(state, 0)) show_message_line(state, Message{MessageId::help_file_not_found, ""});
 }
 
 }  // namespace tuvo

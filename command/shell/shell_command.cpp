@@ -7,6 +7,7 @@
 #include <cctype>
 #include <optional>
 
+#include "command/execution_context.h"
 #include "command/main_loop.h"
 #include "command/messages.h"
 #include "command/shell/shell_out.h"
@@ -86,7 +87,7 @@ bool run_interpreter(ProgramState& state, std::string_view command) {
     // The Ctrl-Break state the command left in force becomes the user's.
     if (outcome.break_checking) state.backend->set_break_checking(*outcome.break_checking);
     if (!outcome.started) {
-        show_line(state.screen, message_line(Message{MessageId::shell_not_found, {}}));
+        show_message_line(state, Message{MessageId::shell_not_found, {}});
         return false;
     }
     if (state.settings.timing) show_line(state.screen, timing_line(start, stop));
@@ -106,7 +107,7 @@ void chain_to_overlay(ProgramState& state) {
         platform::chain_to(overlay, bytes);
         state.backend->resume(state.screen);
     }
-    show_line(state.screen, message_line(Message{MessageId::overlay_not_found, {}}));
+    show_message_line(state, Message{MessageId::overlay_not_found, {}});
     show_continue_prompt(state);
 }
 

@@ -8,6 +8,7 @@
 #include "files/tree/tree_screen.h"
 #include "platform/file_ops.h"
 #include "platform/location.h"
+#include "platform/text.h"
 #include "system/drive_services.h"
 
 namespace tuvo {
@@ -16,18 +17,13 @@ namespace {
 constexpr std::string_view kPleaseWait = "Please wait";
 constexpr std::string_view kSkippingRoot = "Skipping root dir";
 
-std::string trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 void show_message(ProgramState& state, MessageId id, std::string item = {}) {
-    show_message_line(state.screen, Message{id, std::move(item)});
+    show_message_line(state, Message{id, std::move(item)});
 }
 
 void show_directory_not_found(ProgramState& state, char drive, std::string_view path) {
     show_message(state, MessageId::directory_not_found,
-                 std::string(1, drive) + ":" + trimmed(path));
+                 std::string(1, drive) + ":" + std::string(trim_right(path)));
 }
 
 // The report line of a directory command, unless /NW is on.
@@ -136,7 +132,7 @@ void run_make_directory(ProgramState& state, ExecutionContext& context) {
 
 void run_remove_directory(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
-    const std::string path = trimmed(context.input_path);
+    const std::string path(trim_right(context.input_path));
     const auto directory = state.drives.resolve_directory(drive, path);
     if (directory && directory->is_root()) {
         show_line(state.screen, kSkippingRoot);
@@ -169,7 +165,7 @@ void run_remove_directory(ProgramState& state, ExecutionContext& context) {
 
 void run_make_volume_label(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
-    std::string label = trimmed(context.parse.input_operand);
+    std::string label(trim_right(context.parse.input_operand));
     if (label.size() >= 2 && label[1] == ':') label.erase(0, 2);
     for (char& c : label)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

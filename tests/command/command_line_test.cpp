@@ -23,7 +23,10 @@ namespace {
 std::string first_row_of(const TempDir& dir, const std::string& command) {
     auto r = run_tuvo(
         {.args = {"--drive", "C=" + dir.path().string(), "--", command}, .cwd = dir.path()});
-    EXPECT_EQ(r.exit_code, 0) << command << "\n" << r.err;
+    // A numbered message ends a one-shot run with status 1, a result with 0.
+    const bool message = !r.rows().empty() && r.rows().front().size() > 3 &&
+                         r.rows().front()[0] == 'X' && r.rows().front()[3] == '-';
+    EXPECT_EQ(r.exit_code, message ? 1 : 0) << command << "\n" << r.err;
     auto rows = r.rows();
     return rows.empty() ? std::string() : rows.front();
 }
@@ -140,12 +143,16 @@ TEST(CommandLine, AnyCommandTextEndsInAResultOrAMessage) {
                            .keys = "{Enter}{Esc}",
                            .cwd = dir.path(),
                            .timeout_seconds = 20});
-        EXPECT_EQ(r.exit_code, 0) << "command bytes: " << command << "\n" << r.err;
+        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << "command bytes: " << command << "\n"
+                                                          << r.err;
         if (const std::optional<std::string> line = expected_line(command)) {
             ++answered;
             const auto rows = r.rows();
             EXPECT_EQ(rows.empty() ? std::string() : rows.front(), *line)
                 << "command bytes: " << command;
+            if (line->size() > 3 && line->front() == 'X' && (*line)[3] == '-') {
+                EXPECT_EQ(r.exit_code, 1) << "command bytes: " << command;
+            }
         }
     }
     // The random texts reach the parser's messages, not only the shell.

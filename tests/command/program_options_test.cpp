@@ -41,6 +41,46 @@ TEST(ProgramOptions, AnswerOnTheRightStreamWithTheirStatus) {
     }
 }
 
+// A one-shot run's status tells a script what happened, as cmp and grep do.
+TEST(ProgramOptions, OneShotStatusSaysWhatHappened) {
+    TempDir dir;
+    dir.write("A.TXT", "same text\r\n");
+    dir.write("OUT/A.TXT", "same text\r\n");
+    dir.write("B.TXT", "one text\r\n");
+    dir.write("OUT/B.TXT", "other text\r\n");
+    struct Case {
+        std::string command;
+        int exit_code;
+        std::string shown;  // a row that must be on standard output
+    };
+    const Case cases[] = {
+        {"6*7/MA", 0, "42"},
+        {"*.TXT /SD", 0, "A       .TXT"},
+        {"*.XYZ /SD", 1, "X08-No file matching"},
+        {"/LD/SD", 1, "X02-Invalid switch combination"},
+        {"1,17/MA", 1, "X18-Base must range from 2 to 16"},
+        {"D:=A.TXT/QF", 0, " identical"},
+        {"D:=B.TXT/QF", 1, "DIFFERENT at address"},
+        {"*.TXT/TFsame", 0, "same text"},
+        {"*.TXT/TFabsent", 1, "File: "},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "--drive",
+                                               "D=" + (dir.path() / "OUT").string(), c.command},
+                                      .cwd = dir.path(),
+                                      .headless = false,
+                                      .dump = false});
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.command << "\n" << r.out;
+        EXPECT_EQ(r.err, "") << c.command;
+    }
+    // An interactive run ends with 0, whatever its commands met.
+    const RunResult interactive = run_tuvo({.args = {"--drive", "C=" + dir.path().string()},
+                                            .keys = "*.XYZ/SD{Enter}",
+                                            .cwd = dir.path()});
+    EXPECT_EQ(interactive.exit_code, 0);
+}
+
 TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
     const RunResult help = run_tuvo({.args = {"--help"}, .headless = false, .dump = false});
     const std::string manual = read_file(std::string(TUVO_SOURCE_DIR) + "/docs/tuvo.1");
@@ -78,6 +118,16 @@ TEST(ProgramOptions, CwdFileHoldsTheLastDirectoryOwnerOnly) {
     EXPECT_EQ(read_file(cwd_file), (dir.path() / "sub" / "deep").string());
     const auto perms = std::filesystem::status(cwd_file).permissions();
     EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The option lasts over the chain to tuvo.ov1 and back, and the directory a
+    // shell command left is the one written.
+    const std::string chained = (dir.path() / "cwd-chained").string();
+    const RunResult through_overlay =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "--cwd-file", chained},
+                  .keys = "=TVSMAL{Enter}cd sub && true{Enter}{Alt+F10}",
+                  .cwd = dir.path()});
+    EXPECT_EQ(through_overlay.exit_code, 0) << through_overlay.err;
+    EXPECT_EQ(read_file(chained), (dir.path() / "sub").string()) << through_overlay.dump;
 
     // The variable does the same; a one-shot run writes the directory it ended in.
     const std::string from_variable = (dir.path() / "cwd2").string();
