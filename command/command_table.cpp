@@ -18,6 +18,7 @@
 #include "system/disks.h"
 #include "system/system_report.h"
 #include "tools/ascii_table.h"
+#include "tools/editor/editor.h"
 #include "tools/help.h"
 
 namespace tuvo {
@@ -162,6 +163,7 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .no_all_drives = false,
         .directory_operand = false,
         .allowed_switches = "",
+        .handler = run_edit_file,
     },
     {
         .id = C::rename_files,

@@ -20,6 +20,8 @@
 #include "screen/questions.h"
 #include "system/drive_services.h"
 #include "system/file_entry.h"
+#include "system/file_search.h"
+#include "tools/editor/editor.h"
 
 namespace tuvo {
 namespace {
@@ -82,10 +84,11 @@ class FileListStyle : public LineStyle {
         int number;
         OperationHandler run;
     };
-    static const std::array<Operation, 5> kOperations;
+    static const std::array<Operation, 6> kOperations;
 
     KeyResult view(ListBrowser& browser, FileTask& task, int number);
     KeyResult print(ListBrowser& browser, FileTask& task, int number);
+    KeyResult edit(ListBrowser& browser, FileTask& task, int number);
     KeyResult search(ListBrowser& browser, FileTask& task, int number);
     KeyResult remove_file(ListBrowser& browser, FileTask& task, int number);
     KeyResult change_directory_to(ListBrowser& browser, const EntryFields& fields);
@@ -220,9 +223,10 @@ KeyResult FileListStyle::short_view(ListBrowser& browser, std::size_t) {
     return KeyResult::wait;
 }
 
-const std::array<FileListStyle::Operation, 5> FileListStyle::kOperations = {{
+const std::array<FileListStyle::Operation, 6> FileListStyle::kOperations = {{
     {1, &FileListStyle::view},
     {2, &FileListStyle::print},
+    {3, &FileListStyle::edit},
     {4, &FileListStyle::search},
     {9, &FileListStyle::remove_file},
     {10, &FileListStyle::remove_file},
@@ -241,7 +245,6 @@ KeyResult FileListStyle::operate(ListBrowser& browser, std::size_t position) {
     const auto found =
         std::find_if(kOperations.begin(), kOperations.end(),
                      [&](const Operation& operation) { return operation.number == number; });
-    // Ctrl+F3, the editor, is not part of this version: it does nothing yet.
     if (found == kOperations.end()) return KeyResult::wait;
     context_.warnings_off = true;
     FileTask task(
@@ -297,6 +300,22 @@ KeyResult FileListStyle::print(ListBrowser&, FileTask& task, int) {
     }
     screen.restore(3);
     return KeyResult::wait;
+}
+
+// The entry is read from the directory again after the edit: the file may have a new
+// size, date and time, and the totals follow.
+KeyResult FileListStyle::edit(ListBrowser& browser, FileTask& task, int) {
+    const auto location = locate_current(task);
+    if (!location || !location->exists()) return KeyResult::wait;
+    edit_listed_file(state_, *location);
+    const std::string name12 = task.file.name12();
+    DirectorySearch search(state_.drives, task.file.drive, name12.substr(0, 8) + name12.substr(9));
+    if (const std::optional<DirectoryHit> hit = search.next()) {
+        const std::size_t index = browser.current();
+        list_.refresh(index, entry_fields(*hit, list_.unpack(index).kind), hit->record.bytes);
+    }
+    write_totals(browser);
+    return KeyResult::repaint;
 }
 
 KeyResult FileListStyle::search(ListBrowser&, FileTask& task, int) {

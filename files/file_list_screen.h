@@ -2,8 +2,8 @@
 // shown in one step, the selected files in the list browser's file-list line
 // style, marking (Ins, Del, F6, F7), re-sorting and reversing, the short view,
 // and while single-file mode is on the operations on the current file
-// (Ctrl+F1 view, Ctrl+F2 print, Ctrl+F4 search, Ctrl+F5 list a directory in the
-// same frame, Ctrl+F9 delete, Ctrl+F10 destroy). /LD shows it for its list;
+// (Ctrl+F1 view, Ctrl+F2 print, Ctrl+F3 edit, Ctrl+F4 search, Ctrl+F5 list a
+// directory in the same frame, Ctrl+F9 delete, Ctrl+F10 destroy). /LD shows it for its list;
 // /MK of the file commands shows it to mark the files to process.
 #pragma once
 

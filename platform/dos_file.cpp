@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/stored_attributes.h"
 
@@ -112,6 +114,43 @@ DosStatus DosFile::write_at(std::uint64_t offset, std::span<const char> data) {
         written_ = true;
     }
     return DosStatus::ok;
+}
+
+// The space for the whole range is reserved before a byte changes, so that a full disk
+// is met while the file is still untouched; fallocate reserves exactly the blocks the
+// write will need, which a look at the free space cannot promise. Where the file
+// system reserves nothing (no fallocate), or a write fails for another reason, the
+// bytes the write covered are put back from a copy taken first and the length is cut
+// back, so that a failed write never leaves the file half changed.
+DosStatus DosFile::write_whole_at(std::uint64_t offset, std::span<const char> data) {
+    if (data.empty()) return DosStatus::ok;
+    const Result<std::uint64_t> old_size = size();
+    if (!old_size) return old_size.status();
+    const Result<Timestamp> old_time = modification_time();
+    const bool written_before = written_;
+    const auto restore_length = [&] {
+        (void)set_size(*old_size);
+        if (old_time) (void)set_modification_time(*old_time);
+        written_ = written_before;
+    };
+    if (fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                  static_cast<off_t>(data.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        const DosStatus status = status_from_last_error();
+        // Blocks reserved past the end before the failure are given back.
+        restore_length();
+        return status;
+    }
+    const std::uint64_t kept =
+        offset < *old_size ? std::min<std::uint64_t>(data.size(), *old_size - offset) : 0;
+    std::vector<char> old_bytes(static_cast<std::size_t>(kept));
+    const Result<std::size_t> saved = read_at(offset, old_bytes);
+    if (!saved) return saved.status();
+    const DosStatus written = write_at(offset, data);
+    if (written == DosStatus::ok) return written;
+    (void)write_at(offset, std::span<const char>(old_bytes.data(), *saved));
+    restore_length();
+    return written;
 }
 
 Result<std::uint64_t> DosFile::size() const {

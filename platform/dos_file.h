@@ -57,6 +57,9 @@ class DosFile {
     Result<std::size_t> read_at(std::uint64_t offset, std::span<char> buffer) const;
     // Writes all of `data` at `offset` (disk_full when the disk has no room).
     DosStatus write_at(std::uint64_t offset, std::span<const char> data);
+    // Writes all of `data` at `offset`, or nothing: when the write fails, the file keeps
+    // its old length, content and modification time.
+    DosStatus write_whole_at(std::uint64_t offset, std::span<const char> data);
     // The file's size in bytes.
     Result<std::uint64_t> size() const;
     // What the open file is (one fstat).

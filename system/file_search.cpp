@@ -20,17 +20,6 @@ std::string input_specification(const ListRequest& request) {
                                    input_name12(*request.input));
 }
 
-EntryFields fields_of(const DirectoryHit& hit, char kind) {
-    EntryFields fields;
-    fields.kind = kind;
-    fields.name = list_name(hit.name);
-    fields.date = hit.record.date;
-    fields.time = hit.record.time;
-    fields.attributes = hit.record.attributes;
-    fields.size = hit.record.size;
-    return fields;
-}
-
 // The next entry of the search that passes the selection.
 std::optional<DirectoryHit> next_selected(DirectorySearch& search, const ListRequest& request,
                                           char& kind, bool& any_match) {
@@ -101,6 +90,17 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
 
 }  // namespace
 
+EntryFields entry_fields(const DirectoryHit& hit, char kind) {
+    EntryFields fields;
+    fields.kind = kind;
+    fields.name = list_name(hit.name);
+    fields.date = hit.record.date;
+    fields.time = hit.record.time;
+    fields.attributes = hit.record.attributes;
+    fields.size = hit.record.size;
+    return fields;
+}
+
 bool continue_question(ProgramState& state) {
     return ask_continue(state.screen, state.keyboard);
 }
@@ -140,7 +140,7 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
             if (!continue_question(state)) return BuildOutcome::cancelled;
             break;
         }
-        list.append(fields_of(*hit, kind), hit->record.bytes);
+        list.append(entry_fields(*hit, kind), hit->record.bytes);
         hit = next_selected(search, request, kind, any_match);
     }
     if (request.sort_key != SortKey::unsorted) list.sort();

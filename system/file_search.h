@@ -11,6 +11,7 @@
 
 #include "command/parser.h"
 #include "command/program_state.h"
+#include "system/drive_services.h"
 #include "system/selection.h"
 
 namespace tuvo {
@@ -42,6 +43,9 @@ enum class BuildOutcome {
 
 // The selection criteria of a parsed command and its input specification.
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input);
+
+// The fields of a file-list entry of the kind given for an entry the search found.
+EntryFields entry_fields(const DirectoryHit& hit, char kind);
 
 // Builds state.file_list for the request.
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request);

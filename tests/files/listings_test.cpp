@@ -286,7 +286,8 @@ TEST(DriveCommands, FreeSpaceLineAndChangeOfDrive) {
 TEST(Execution, CommandsOfLaterVersionsSaySoAndTreeNeedsTd) {
     TempDir c;
     c.write("X.BAK", "");
-    EXPECT_NE(run_in(c, "X.BAK /EF").out.find("This command is not available in this version"),
+    // /EF opens the editor on the file; with no key typed it writes nothing.
+    EXPECT_EQ(run_in(c, "X.BAK /EF").out.find("This command is not available in this version"),
               std::string::npos);
     EXPECT_NE(run_in(c, "*.* /SD /UT").out.find("X33-Must do /TD for C:"), std::string::npos);
     EXPECT_TRUE(c.read("X.BAK").empty());

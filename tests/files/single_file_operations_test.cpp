@@ -99,7 +99,7 @@ TEST(SingleFileOperations, KeysThatDoNotApplyDoNothing) {
     c.write("NOTE.TXT", "text\r\n");
     c.write("SUB/X.TXT", "");
     const std::string list = run_in(c, "/LD", "").dump;
-    // Ctrl+F3 (no editor in this version), view or delete on a directory.
+    // Ctrl+F3 (edit), view or delete on a directory.
     EXPECT_EQ(run_in(c, "/LD", "{Ctrl+F3}").dump, list);
     EXPECT_EQ(run_in(c, "/LD", "S{Ctrl+F1}{Ctrl+F9}").dump, run_in(c, "/LD", "S").dump);
     EXPECT_TRUE(fs::exists(c.path() / "SUB"));
