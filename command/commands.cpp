@@ -11,12 +11,11 @@
 #include "command/main_loop.h"
 #include "command/parser.h"
 #include "tools/evaluator.h"
+#include "tools/menus.h"
 
 namespace tuvo {
 
 namespace {
-
-constexpr std::string_view kMenusNotAvailable = "The menus are not available in this version";
 
 ParseContext parse_context(const ProgramState& state) {
     ParseContext context;
@@ -38,7 +37,7 @@ CommandOutcome run_tuvo_command(ProgramState& state, std::string_view piece) {
             if constexpr (std::is_same_v<T, EndProgram>) {
                 return CommandOutcome::end_program;
             } else if constexpr (std::is_same_v<T, OpenMenus>) {
-                show_line(state.screen, kMenusNotAvailable);
+                state.loop.resume = open_menus(state, MenuOrigin::question_mark);
             } else if constexpr (std::is_same_v<T, EvaluateExpression>) {
                 const Result<std::string> value = evaluate_command(result.command_text);
                 if (value.ok()) {

@@ -58,6 +58,16 @@ struct MainLoopState {
     std::string drive_list;
 };
 
+// What the menus remember for the whole run: the menu last open (0 File to 3
+// Misc) and the entry last highlighted in each pull-down list, counted from 0.
+struct MenuMemory {
+    static constexpr std::size_t kMenus = 4;
+    int current_menu = 0;
+    std::array<int, kMenus> menu_entries{};
+    int attr_clear_entry = 0;
+    int attr_set_entry = 0;
+};
+
 // What a run has met that its exit status tells a script: a numbered message
 // shown, a comparison that found a difference, a search that found nothing.
 struct RunStatus {
@@ -90,6 +100,7 @@ struct ProgramState {
     Settings settings;
     CommandHistory history;
     MainLoopState loop;
+    MenuMemory menus;
     std::unique_ptr<CommandFile> command_file;  // the command file being read, if any
     std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
     std::vector<unsigned char> text_buffer;     // the output buffer of line copies
@@ -97,9 +108,8 @@ struct ProgramState {
     FileList file_list;                         // the selected files of the running command
     TreeTable tree;                             // the directories found by the last /TD
     ViewerState viewer;                         // the viewer's speed and search text
-    bool keep_file_list_frame = false;
-    RunStatus run_status;  // for the exit status of a one-shot run          // Ctrl+F5: the next
-                           // /LD lists into the frame
+    bool keep_file_list_frame = false;          // Ctrl+F5: the next /LD lists into the frame
+    RunStatus run_status;                       // for the exit status of a one-shot run
 };
 
 }  // namespace tuvo

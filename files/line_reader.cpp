@@ -740,8 +740,7 @@ LoopStep read_keyboard_line(ProgramState& state) {
                 continue;
             }
             case ReadOutcome::menus:
-                remove_function_key_window(state);
-                return open_menus(state);
+                return open_menus(state, MenuOrigin::menu_key);
             case ReadOutcome::end_program:
                 return LoopStep::end;
         }

@@ -25,6 +25,9 @@ CarriedState capture_carried_state(const ProgramState& state, const ProgramOptio
     cs.two_line_prompt = loop.two_line_prompt;
     cs.prompt_line_pending = loop.prompt_line_pending;
     cs.network_offered = loop.network_offered;
+    cs.current_menu = static_cast<std::uint8_t>(state.menus.current_menu);
+    for (std::size_t i = 0; i < cs.menu_entries.size(); ++i)
+        cs.menu_entries[i] = static_cast<std::uint8_t>(state.menus.menu_entries[i]);
     if (state.command_file) {
         cs.command_file_active = true;
         cs.command_file_host_path = state.command_file->host_path();
@@ -102,6 +105,9 @@ void apply_carried_state(const CarriedState& cs, ProgramState& state) {
     loop.two_line_prompt = cs.two_line_prompt;
     loop.prompt_line_pending = cs.prompt_line_pending;
     loop.network_offered = cs.network_offered;
+    state.menus.current_menu = cs.current_menu;
+    for (std::size_t i = 0; i < cs.menu_entries.size(); ++i)
+        state.menus.menu_entries[i] = cs.menu_entries[i];
     loop.current_command = cs.current_command;
     loop.input_line = cs.input_line;
     loop.scan = cs.scan;

@@ -7,7 +7,12 @@
 
 namespace tuvo {
 
-// Opens the menus; returns the loop step to resume at.
-LoopStep open_menus(ProgramState& state);
+// Where the menus were opened: the cursor is on the prompt's own row after the
+// menu key, and on a fresh row after the command "?".
+enum class MenuOrigin { menu_key, question_mark };
+
+// Opens the menus; returns the loop step to resume at. A line the menus built
+// is in the input line when that step is run_input_line.
+LoopStep open_menus(ProgramState& state, MenuOrigin origin);
 
 }  // namespace tuvo

@@ -95,10 +95,10 @@ TEST(TerminalSession, BannerShowsAndEveryKeyArrivesAsItsKeyEvent) {
                 << "TERM=" << term << ": no key event for " << key.tmux_name;
         }
         EXPECT_EQ(log_lines(log), expected) << "TERM=" << term;
-        // Esc on the empty line opened the stored-commands screen: Esc leaves it again.
-        ASSERT_TRUE(session.send_keys({"Escape"}));
+        // Left on the empty line opened the menus; the keys after it went to them and Esc
+        // left them again.
         ASSERT_TRUE(wait_until(
-            [&] { return session.capture().find("Which command?") == std::string::npos; }, 5s))
+            [&] { return session.capture().find("Exit menu") == std::string::npos; }, 5s))
             << session.capture();
         ASSERT_TRUE(session.send_keys({"M-F10"}));
         EXPECT_TRUE(session.wait_for_exit(10s)) << session.capture();

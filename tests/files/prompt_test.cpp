@@ -133,7 +133,7 @@ TEST(LineReader, EmptyLineKeysRunDirectoryCommandsAndPgDnShowsX40) {
     EXPECT_EQ(last_prompt_row(result), "C}x");
 
     const RunResult left = run_keys(c, "{Left}");
-    EXPECT_TRUE(has_row(left, "The menus are not available in this version")) << left.dump;
+    EXPECT_TRUE(has_row_starting(left, "   File    Directory    Disk    Misc")) << left.dump;
 }
 
 TEST(LineReader, AltF10OnAnEmptyLineEndsTheProgram) {

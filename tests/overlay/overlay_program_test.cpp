@@ -60,6 +60,28 @@ TEST(Overlay, CommandFileMixingShellAndTuvoCommandsRunsToItsEnd) {
         << r.dump;
 }
 
+TEST(Overlay, TheMenusReopenWhereTheyWereLeft) {
+    TempDir dir;
+    fs::path bin = install(dir, true);
+    fs::create_directories(dir.path() / "c");
+    // Misc left with its second entry highlighted, a shell command, the menus again.
+    auto r = run_tuvo({.args = {"--drive", "C=" + (dir.path() / "c").string()},
+                       .keys = "=TVSMAL{Enter}{Left}{Left}{Down}{Esc}echo x{Enter}{Right}",
+                       .cwd = dir.path() / "c",
+                       .dump_attrs = true,
+                       .program = (bin / "tuvo").string()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.dump.find("\u2551 System information \u2551"), std::string::npos) << r.dump;
+    // Row 5, column 34: "ASCII table" in the bright menu colour.
+    const std::size_t row5 = [&] {
+        std::size_t at = 0;
+        for (int row = 1; row < 5; ++row)
+            at = r.attrs.find('\n', at) + 1;
+        return at;
+    }();
+    EXPECT_EQ(r.attrs.substr(row5 + 33 * 2, 2), "4F") << r.attrs;
+}
+
 TEST(Overlay, TreeIsNotCarriedAcrossAChain) {
     TempDir dir;
     fs::path bin = install(dir, true);
