@@ -216,6 +216,7 @@ class MainLoop {
 
     // Step 9: a piece starting with "~" waits for a key and runs nothing.
     void wait_for_any_key(std::string_view text) {
+        if (skip_wait_in_pipe_run(state_.screen, state_.keyboard)) return;
         state_.screen.write(text);
         state_.screen.write(kContinuePrompt);
         state_.keyboard.wait();

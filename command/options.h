@@ -27,6 +27,8 @@ struct ProgramOptions {
     std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
     // The inherited memory file that holds the carried state, when the other program chained here.
     std::optional<std::string> carried_state_fd;
+    // Carried across a chain: the session goes on with a pipe run.
+    bool pipe_run = false;
 };
 
 // Reads the program's arguments (without the program name); false with a message in error.

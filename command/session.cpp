@@ -47,8 +47,12 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
     bool headless = options.headless || !stdout_terminal;
     std::unique_ptr<Backend> backend;
     if (headless) {
-        bool dump_to_stdout = options.dump && *options.dump == "-";
-        backend = make_headless_backend(!stdout_terminal && !dump_to_stdout);
+        const bool dump_to_stdout = options.dump && *options.dump == "-";
+        const bool transcript = !stdout_terminal && !dump_to_stdout;
+        const bool one_shot = options.tail && !options.tail->empty();
+        const bool pipe_run =
+            options.pipe_run || (transcript && one_shot && !options.headless && !scripted);
+        backend = make_headless_backend(transcript, pipe_run);
     } else {
         backend = make_terminal_backend(error);
         if (!backend) return nullptr;
@@ -57,6 +61,7 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
     auto state = std::make_unique<ProgramState>(
         std::move(backend), rows,
         platform::Drives(std::move(mappings), platform::host_working_directory()), options);
+    state->backend->attach(state->screen);
     if (options.key_log) {
         state->key_log.open(*options.key_log, std::ios::binary | std::ios::trunc);
         if (!state->key_log) {
@@ -87,6 +92,10 @@ bool close_session(ProgramState& state) {
         written = write_dump(*options.dump_attrs, state.screen.dump_attrs()) && written;
     if (state.screen.rows() == 43) state.screen.set_rows(25);
     state.backend->finish(state.screen);
+    if (!state.backend->output_complete()) {
+        std::cerr << "tuvo: cannot write standard output\n";
+        written = false;
+    }
     return written;
 }
 

@@ -108,6 +108,7 @@ class FileSearch {
 
 void press_any_key(ProgramState& state) {
     Screen& screen = state.screen;
+    if (skip_wait_in_pipe_run(screen, state.keyboard)) return;
     screen.move_to(1, screen.window_height());
     write_continue_prompt(screen);
     screen.clear_to_eol();

@@ -3,6 +3,7 @@
 // crash or hang, the guard must give the same output however the bytes are cut
 // into reads, and only whole UTF-8 without C1 controls, and control sequences
 // of few small numbers, may reach the emulator. The screen's cursor stays on it.
+// The same bytes typed by the user are decoded and sent to the child again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -98,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         terminal.feed(std::span<const char>(part.data(), part.size()));
         if (terminal.changed() && at % 3 == 0) terminal.update_screen();
         (void)terminal.send_key(tuvo::Key::ext(static_cast<std::uint8_t>(part[0])));
+        // The same bytes as the user's typing, sent again in the child's modes.
+        terminal.type(std::span<const char>(part.data(), part.size()));
+        if (terminal.typing_pending() && at % 2 == 0) terminal.typing_timed_out();
         terminal.consume_input(terminal.pending_input().size() / 2);
     }
     terminal.update_screen();

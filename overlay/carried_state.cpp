@@ -231,6 +231,7 @@ void carried_fields(Io& io, State& cs) {
     });
     io.ch(cs.current_drive);
     io.flag(cs.headless);
+    io.flag(cs.pipe_run);
     io.opt(cs.dump);
     io.opt(cs.dump_attrs);
     io.opt(cs.key_log);

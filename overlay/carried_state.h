@@ -32,7 +32,7 @@ struct CarriedScreen {
 };
 
 struct CarriedState {
-    static constexpr std::uint16_t kVersion = 2;
+    static constexpr std::uint16_t kVersion = 3;
     static constexpr std::size_t kHistoryEntries = 10;
 
     CarriedScreen screen;
@@ -70,6 +70,7 @@ struct CarriedState {
     std::vector<CarriedDrive> drives;
     char current_drive = 'C';
     bool headless = false;
+    bool pipe_run = false;  // a one-shot run into a pipe: no paging questions on either side
     std::optional<std::string> dump;
     std::optional<std::string> dump_attrs;
     std::optional<std::string> key_log;

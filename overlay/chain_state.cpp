@@ -47,6 +47,7 @@ CarriedState capture_carried_state(const ProgramState& state, const ProgramOptio
     }
     cs.current_drive = state.drives.current_drive();
     cs.headless = !state.backend->interactive();
+    cs.pipe_run = state.backend->pipe_run();
     cs.dump = options.dump;
     cs.dump_attrs = options.dump_attrs;
     cs.key_log = options.key_log;
@@ -59,6 +60,7 @@ CarriedState capture_carried_state(const ProgramState& state, const ProgramOptio
 
 void restore_session_options(const CarriedState& carried, ProgramOptions& options) {
     options.headless = carried.headless;
+    options.pipe_run = carried.pipe_run;
     options.dump = carried.dump;
     options.dump_attrs = carried.dump_attrs;
     options.key_log = carried.key_log;

@@ -26,6 +26,10 @@ class Backend {
     virtual std::optional<Key> read_key(int timeout_ms) = 0;
     // Whether keys can come from a user at all (headless: no).
     virtual bool interactive() const = 0;
+    // A one-shot run whose output goes into a pipe or a file and has no key script:
+    // nobody reads the screen, so no question waits for a page to be read, scrolling
+    // does not wait, and a display shows each line of a file once.
+    virtual bool pipe_run() const { return false; }
     // The largest screen height this backend can show (25 or 43).
     virtual int max_rows() const = 0;
 
@@ -39,6 +43,9 @@ class Backend {
     virtual int terminal_rows() const { return 25; }
     // The descriptor the user's keys arrive on, read raw while a child program runs (-1: none).
     virtual int input_fd() const { return -1; }
+    // Whether the screen can be seen (false while the terminal is too small for it:
+    // keys typed then, except those that leave, are ignored).
+    virtual bool screen_visible() const { return true; }
     // The user's Ctrl-Break state: whether the terminal generated signals from
     // Ctrl+C when TUVO started (a child's pseudo-terminal gets the same).
     virtual bool break_checking() const { return true; }
@@ -50,8 +57,16 @@ class Backend {
     // over (the overlay): puts the user's terminal mode back, stays on the screen.
     virtual void hand_over() {}
 
+    // Takes the screen it shows, for a backend that follows the rows leaving it.
+    virtual void attach(Screen&) {}
+    // A pipe run, where a question would have waited for the screen to be read: prints
+    // the screen's rows as they stand, for a display that the screen under it replaces.
+    virtual void print_screen(const Screen&) {}
+
     // Ends the display at program exit: the last screen is left where the user can see it.
     virtual void finish(const Screen& screen) = 0;
+    // False when what the backend printed could not all be written (a full disk).
+    virtual bool output_complete() const { return true; }
 };
 
 struct BackendOptions {
@@ -63,6 +78,8 @@ struct BackendOptions {
 // The terminal backend (ncursesw on the controlling terminal); nullptr with a
 // message in error when the terminal cannot be used.
 std::unique_ptr<Backend> make_terminal_backend(std::string& error);
-std::unique_ptr<Backend> make_headless_backend(bool print_transcript);
+// The headless backend; print_transcript: what was shown goes to standard output
+// (the rows leaving the screen as they leave, the screen at exit).
+std::unique_ptr<Backend> make_headless_backend(bool print_transcript, bool pipe_run = false);
 
 }  // namespace tuvo

@@ -12,9 +12,9 @@ namespace tuvo {
 namespace {
 
 // Modifier bits as xterm encodes them: the parameter m is 1 + these bits.
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
+constexpr int kShift = key_modifier::kShift;
+constexpr int kAlt = key_modifier::kAlt;
+constexpr int kCtrl = key_modifier::kCtrl;
 constexpr int kMeta = 8;
 
 // The keys that have scan codes of their own.
@@ -79,6 +79,23 @@ constexpr LetterKey kCsiLetters[] = {
     {'A', Named::up, 0},   {'B', Named::down, 0}, {'C', Named::right, 0},    {'D', Named::left, 0},
     {'H', Named::home, 0}, {'F', Named::end, 0},  {'P', Named::f1, 0},       {'Q', Named::f2, 0},
     {'R', Named::f3, 0},   {'S', Named::f4, 0},   {'Z', Named::back_tab, 0},
+};
+
+// st's editing keys while keypad-transmit mode is off: each sends the control
+// sequence that does its job on a terminal (Del deletes a character, Ins sets
+// insert mode, Ctrl+End erases to the end of the screen). The bare CSI P is
+// Del, not F1: only CSI 1;m P reports F1, and with a modifier.
+struct EditingSequence {
+    char final_byte;
+    int parameter;  // -1: none
+    Named key;
+    int modifiers;
+};
+
+constexpr EditingSequence kEditingSequences[] = {
+    {'P', -1, Named::del, 0},     {'M', -1, Named::del, kCtrl},  {'K', 2, Named::del, kShift},
+    {'h', 4, Named::ins, 0},      {'L', -1, Named::ins, kCtrl},  {'l', 4, Named::ins, kShift},
+    {'J', -1, Named::end, kCtrl}, {'K', -1, Named::end, kShift}, {'J', 2, Named::home, kShift},
 };
 
 constexpr LetterKey kSs3Letters[] = {
@@ -207,6 +224,20 @@ auto find_final(const Table& table, std::uint8_t final_byte) {
     });
 }
 
+// The editing sequence of a final byte and its parameters, if it is one.
+const EditingSequence* editing_sequence(std::uint8_t final_byte, int param_count,
+                                        int first_parameter) {
+    if (param_count > 1) return nullptr;
+    const int parameter = param_count == 0 ? -1 : first_parameter;
+    for (const EditingSequence& sequence : kEditingSequences) {
+        if (static_cast<std::uint8_t>(sequence.final_byte) == final_byte &&
+            sequence.parameter == parameter) {
+            return &sequence;
+        }
+    }
+    return nullptr;
+}
+
 constexpr std::uint8_t kEscByte = 0x1B;
 constexpr std::uint8_t kDelByte = 0x7F;
 constexpr int kLargestParameter = 9999;
@@ -245,10 +276,15 @@ void KeyParser::feed(std::uint8_t byte) {
 }
 
 std::optional<Key> KeyParser::next() {
+    if (std::optional<TypedKey> typed = next_typed()) return typed->key;
+    return std::nullopt;
+}
+
+std::optional<TypedKey> KeyParser::next_typed() {
     if (keys_.empty()) return std::nullopt;
-    Key key = keys_.front();
+    TypedKey typed = keys_.front();
     keys_.pop_front();
-    return key;
+    return typed;
 }
 
 void KeyParser::timeout_elapsed() {
@@ -281,8 +317,8 @@ void KeyParser::timeout_elapsed() {
     state_ = State::ground;
 }
 
-void KeyParser::emit(Key key) {
-    keys_.push_back(key);
+void KeyParser::emit(Key key, int modifiers, bool keypad, std::uint8_t typed_character) {
+    keys_.push_back(TypedKey{key, modifiers, keypad, typed_character});
 }
 
 void KeyParser::ground(std::uint8_t byte) {
@@ -349,7 +385,7 @@ void KeyParser::escape(std::uint8_t byte) {
         state_ = State::double_escape;
     } else if (std::optional<std::uint8_t> scan = alt_scan_code(byte)) {
         state_ = State::ground;
-        emit(Key::ext(*scan));
+        emit(Key::ext(*scan), kAlt, false, byte);
     } else {
         state_ = State::ground;
         emit(Key::character(ascii::kEsc));
@@ -448,32 +484,40 @@ void KeyParser::finish_csi(std::uint8_t final_byte) {
         }
     } else if (final_byte == 'u') {
         if (param_count_ == 0 || param_count_ > 2) return;
-        key = modified_character(params_[0], modifiers | modifier_bits(params_[1]));
+        modifiers |= modifier_bits(params_[1]);
+        key = modified_character(params_[0], modifiers);
     } else if (final_byte == '~' && param_count_ == 3 && params_[0] == 27) {
-        key = modified_character(params_[2], modifiers | modifier_bits(params_[1]));
+        modifiers |= modifier_bits(params_[1]);
+        key = modified_character(params_[2], modifiers);
     } else if (auto fin = find_final(kNumberedFinals, final_byte);
                fin != std::end(kNumberedFinals)) {
         if (param_count_ == 0 || param_count_ > 2) return;
         if (param_count_ == 2) modifiers |= modifier_bits(params_[1]);
+        modifiers |= fin->modifiers;
         int number = params_[0];
         auto it = std::find_if(std::begin(kTildeKeys), std::end(kTildeKeys),
                                [number](const NumberedKey& k) { return k.number == number; });
-        if (it != std::end(kTildeKeys)) key = named_key(it->key, modifiers | fin->modifiers);
+        if (it != std::end(kTildeKeys)) key = named_key(it->key, modifiers);
+    } else if (const EditingSequence* editing =
+                   editing_sequence(final_byte, param_count_, params_[0])) {
+        modifiers |= editing->modifiers;
+        key = named_key(editing->key, modifiers);
     } else if (auto it = find_final(kCsiLetters, final_byte); it != std::end(kCsiLetters)) {
         if (param_count_ > 2) return;
-        key = named_key(it->key, modifiers | it->modifiers | modifiers_of_letter_form());
+        modifiers |= it->modifiers | modifiers_of_letter_form();
+        key = named_key(it->key, modifiers);
     }
-    if (key) emit(*key);
+    if (key) emit(*key, modifiers);
 }
 
 void KeyParser::finish_ss3(std::uint8_t final_byte) {
     state_ = State::ground;
     if (unknown_ || param_count_ > 2) return;
     if (auto pad = find_final(kSs3Keypad, final_byte); pad != std::end(kSs3Keypad)) {
-        emit(Key::character(pad->character));
+        emit(Key::character(pad->character), modifiers_of_letter_form(), true);
     } else if (auto it = find_final(kSs3Letters, final_byte); it != std::end(kSs3Letters)) {
         int modifiers = (alt_prefix_ ? kAlt : 0) | it->modifiers | modifiers_of_letter_form();
-        if (std::optional<Key> key = named_key(it->key, modifiers)) emit(*key);
+        if (std::optional<Key> key = named_key(it->key, modifiers)) emit(*key, modifiers);
     }
 }
 

@@ -17,6 +17,8 @@
 // - CSI code;m u and xterm's CSI 27;m;code ~ (keys reported by their
 //   character) as that character with its modifiers: Ctrl+letter, the Alt
 //   key, Shift+Tab, Ctrl+Backspace;
+// - st's editing keys as it sends them outside keypad-transmit mode (Del as
+//   CSI P, Ins as CSI 4 h, Ctrl+End as CSI J, ...), as well as in it;
 // - ESC followed by a letter, digit, "-" or "=" as the Alt key of the PC
 //   keyboard (Alt+C is 2Eh, Alt+1 is 120); ESC before a key sequence adds Alt;
 //   ESC before anything else is Esc followed by that key.
@@ -32,8 +34,30 @@
 
 namespace tuvo {
 
+// Modifier bits as the terminal reports them (xterm's encoding).
+namespace key_modifier {
+inline constexpr int kShift = 1;
+inline constexpr int kAlt = 2;
+inline constexpr int kCtrl = 4;
+}  // namespace key_modifier
+
+// A decoded key with what the terminal told of it beyond TUVO's key, for passing
+// it on to a program that runs in a terminal of its own: the modifiers it was
+// reported with (the PC keyboard has no Shift+Left), whether it came from the
+// numeric keypad in application mode, and the character an Alt key was typed
+// with (its case).
+struct TypedKey {
+    Key key;
+    int modifiers = 0;
+    bool keypad = false;
+    std::uint8_t typed_character = 0;  // 0: none
+};
+
 class KeyParser {
   public:
+    // How long the rest of a key sequence may take after an ESC, in milliseconds.
+    static constexpr int kEscTimeoutMs = 50;
+
     // erase_byte: the terminal's erase character (termios VERASE), 08h or 7Fh.
     explicit KeyParser(std::uint8_t erase_byte = 0x7F);
 
@@ -43,6 +67,8 @@ class KeyParser {
     void feed(std::uint8_t byte);
     // The oldest decoded key not yet taken.
     std::optional<Key> next();
+    // The same, with what the terminal told of it.
+    std::optional<TypedKey> next_typed();
     // Whether bytes of an unfinished sequence wait for more (then call
     // timeout_elapsed when no byte follows within the ESC timeout).
     bool pending() const { return state_ != State::ground; }
@@ -77,12 +103,12 @@ class KeyParser {
     // The modifier bits of CSI 1;m letter, SS3 m letter or CSI m letter.
     int modifiers_of_letter_form() const;
     // Queues a decoded key.
-    void emit(Key key);
+    void emit(Key key, int modifiers = 0, bool keypad = false, std::uint8_t typed_character = 0);
     // Ends an unfinished sequence because byte cannot continue it; byte is read afresh.
     void abandon_and_reread(std::uint8_t byte);
 
     std::uint8_t erase_byte_;
-    std::deque<Key> keys_;
+    std::deque<TypedKey> keys_;
     State state_ = State::ground;
 
     // The escape sequence being read.

@@ -63,6 +63,11 @@ class Keyboard {
     void set_script(std::vector<ScriptKey> keys);
     // Whether a key script was installed.
     bool scripted() const { return scripted_; }
+    // Whether nobody reads the screen (a pipe run): no question waits for a page to be read.
+    bool pipe_run() const { return backend_.pipe_run(); }
+    // In a pipe run: the screen as it stands goes to the output, in place of a wait for it
+    // to be read.
+    void print_screen() { backend_.print_screen(screen_); }
     // Writes the name of every key read from the script or the backend, one a line
     // (nullptr: no log).
     void set_key_log(std::ostream* log) { log_ = log; }

@@ -11,7 +11,21 @@ void write_continue_prompt(Screen& screen) {
     screen.set_reverse(false);
 }
 
+bool skip_wait_in_pipe_run(Screen& screen, Keyboard& keyboard) {
+    if (!keyboard.pipe_run()) return false;
+    const WindowState& window = screen.state();
+    const bool scrolls_off_the_top =
+        window.origin_row == 1 && window.origin_col == 1 && window.width == Screen::kColumns;
+    if (!scrolls_off_the_top) {
+        keyboard.print_screen();
+        // The next page starts on a clear window, so that no line is printed twice.
+        screen.clear_window();
+    }
+    return true;
+}
+
 bool ask_continue(Screen& screen, Keyboard& keyboard) {
+    if (skip_wait_in_pipe_run(screen, keyboard)) return true;
     screen.write(kContinueQuestion);
     const Key key = keyboard.wait();
     screen.carriage_return();

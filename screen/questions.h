@@ -16,8 +16,15 @@ constexpr std::string_view kContinueQuestion = "Esc to quit, any other key to co
 // The continue prompt in reverse video at the cursor; the caller reads the key.
 void write_continue_prompt(Screen& screen);
 
+// A wait for the user to read the screen, in a pipe run where nobody reads it:
+// true when the wait is to be left out. Lines that leave the screen through its
+// top are printed as they go; any other display (a window in a framed screen,
+// which the screen under it replaces afterwards) is printed as it stands and its
+// window cleared for the next page.
+bool skip_wait_in_pipe_run(Screen& screen, Keyboard& keyboard);
+
 // The continue question at the cursor and one key; the question line is erased.
-// False when the answer is Esc.
+// False when the answer is Esc. Not asked in a pipe run (true).
 bool ask_continue(Screen& screen, Keyboard& keyboard);
 
 // The answers to the confirm question: Y, A (all: the caller asks no more), N

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "screen/cp437.h"
 
@@ -73,13 +74,25 @@ std::string edge_string(std::uint8_t first, std::uint8_t fill, std::uint8_t last
     return edge;
 }
 
+// A double-width character is written once, its right half not at all, and a
+// character's combining marks follow it.
 std::string cells_to_utf8(const Cell* cells, int count) {
     int used = count;
-    while (used > 0 && cells[used - 1].ch == U' ')
+    while (used > 0 && cells[used - 1].ch == U' ' && cells[used - 1].marks[0] == 0)
         --used;
     std::string text;
-    for (int i = 0; i < used; ++i)
+    for (int i = 0; i < used; ++i) {
+        if (cells[i].wide_tail) {
+            if (i > 0 && wide_pair(cells[i - 1], cells[i])) continue;
+            text += ' ';
+            continue;
+        }
         cp437::append_utf8(text, cells[i].ch);
+        for (char32_t mark : cells[i].marks) {
+            if (mark == 0) break;
+            cp437::append_utf8(text, mark);
+        }
+    }
     return text;
 }
 
@@ -266,8 +279,12 @@ void Screen::scroll_window_up() {
     const int top = state_.origin_row;
     const int bottom = top + state_.height - 1;
     if (directed_area_ == 0 && top == 1 && left == 1 && state_.width == kColumns) {
-        scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
-        if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
+        if (scroll_receiver_) {
+            scroll_receiver_(cells_to_utf8(&target_cell(1, 1), kColumns));
+        } else {
+            scrolled_off_.push_back(cells_to_utf8(&target_cell(1, 1), kColumns));
+            if (scrolled_off_.size() > kScrollbackLimit) scrolled_off_.pop_front();
+        }
     }
     for (int row = top; row < bottom; ++row) {
         std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
@@ -282,8 +299,11 @@ void Screen::fill_cells(int screen_row, int first_col, int last_col) {
     const std::uint8_t attr = attribute();
     for (int col = first_col; col <= last_col; ++col) {
         Cell& c = target_cell(col, screen_row);
-        if (state_.fill_char != 0) c.ch = cp437::to_unicode(state_.fill_char);
-        c.attr = attr;
+        if (state_.fill_char != 0) {
+            c = Cell{cp437::to_unicode(state_.fill_char), attr};
+        } else {
+            c.attr = attr;
+        }
     }
 }
 
@@ -480,6 +500,10 @@ void Screen::set_state(const WindowState& state) {
     state_.height = std::clamp(state_.height, 1, rows_ - (state_.origin_row - 1));
     clamp_cursor();
     settle();
+}
+
+void Screen::set_scroll_receiver(std::function<void(std::string_view)> receiver) {
+    scroll_receiver_ = std::move(receiver);
 }
 
 void Screen::set_scrolled_off(std::deque<std::string> lines) {

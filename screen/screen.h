@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,10 @@ class Screen {
     // Rows scrolled off the top of the screen (by a full-width window at row 1), oldest
     // first, as UTF-8 without trailing blanks; the oldest go beyond kScrollbackLimit.
     const std::deque<std::string>& scrolled_off() const { return scrolled_off_; }
+    // Hands each row that scrolls off the top of the screen to a receiver as it leaves,
+    // instead of keeping it in scrolled_off(): a headless run prints it then, whatever its
+    // number. An empty receiver: rows are kept again.
+    void set_scroll_receiver(std::function<void(std::string_view)> receiver);
     // Puts back a transcript of scrolled-off rows (the screen carried across a chain).
     void set_scrolled_off(std::deque<std::string> lines);
     // Puts back a window state (the screen carried across a chain); the window is clamped.
@@ -228,6 +233,7 @@ class Screen {
     int hw_row_ = 1;
     int current_style_ = 6;
     std::deque<std::string> scrolled_off_;
+    std::function<void(std::string_view)> scroll_receiver_;
     std::uint64_t generation_ = 0;
     std::uint64_t bells_ = 0;
 };

@@ -9,22 +9,29 @@
 // where the terminal has 16 colours and bold where it has 8; the blink bit
 // blinks. Colour pairs are set up the first time a combination is shown.
 //
+// While TUVO runs, the terminal is in keypad-transmit mode (as terminfo gives
+// it), xterm's metaSendsEscape is on (so that Alt+letter arrives as ESC letter;
+// the user's setting is saved first and put back at exit), and the cursor takes
+// the colour of the text under it, as on the PC, where a terminal's own cursor
+// colour may match TUVO's black; at exit the terminal's cursor colour comes back.
+//
 // The terminal must have at least 80 columns and 25 rows when TUVO starts;
 // otherwise the backend is not made and the error says so. When the terminal
 // later shrinks below the screen's size, a message asks for a larger one and
-// keys are left waiting in the terminal until it has grown again; the screen
-// then comes back as it was.
+// the keys typed meanwhile are ignored, except those that leave (Alt+F10 and
+// Ctrl+C), so that nothing is done unseen; the screen comes back as it was once
+// the terminal has grown again.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/termination.h"
 #include "platform/tty.h"
 #include "screen/backend.h"
+#include "screen/cga_palette.h"
 #include "screen/cp437.h"
 #include "screen/key_parser.h"
 #include "screen/screen.h"
@@ -40,8 +47,14 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
 constexpr int kColumns = Screen::kColumns;
-// How long the rest of a key sequence may take after an ESC.
-constexpr Milliseconds kEscTimeout(50);
+constexpr Milliseconds kEscTimeout(KeyParser::kEscTimeoutMs);
+
+// xterm's metaSendsEscape (private mode 1036): save, set, restore (XTSAVE, DECSET, XTRESTORE).
+constexpr const char* kSaveMetaSendsEscape = "\x1b[?1036s";
+constexpr const char* kSetMetaSendsEscape = "\x1b[?1036h";
+constexpr const char* kRestoreMetaSendsEscape = "\x1b[?1036r";
+// The terminal's own cursor colour back (OSC 112).
+constexpr const char* kResetCursorColour = "\x1b]112\x07";
 // How often a wait for a key looks whether the terminal was resized.
 constexpr int kResizeCheckMs = 250;
 
@@ -50,7 +63,19 @@ constexpr std::array<short, 8> kCgaToTerminal = {COLOR_BLACK,  COLOR_BLUE, COLOR
                                                  COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                  COLOR_YELLOW, COLOR_WHITE};
 
-// What a character looks like on the terminal: one column, printable.
+// A terminfo string capability of the terminal in use, if it has one.
+const char* capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+    return value;
+}
+
+// The keys that leave, acted on even while the terminal is too small to show the screen.
+bool leaves(Key key) {
+    return key.is_ext(scan::kAltF10) || key.is(ascii::kCtrlC);
+}
+
+// What a character looks like on the terminal in a cell of its own: one column, printable.
 char32_t displayable(char32_t ch) {
     if (ch == 0) return U' ';
     return platform::character_columns(ch) == 1 ? ch : U'?';
@@ -62,6 +87,7 @@ class TerminalBackend final : public Backend {
                     platform::TerminalSize size)
         : tty_(std::move(tty)), terminal_(terminal), parser_(tty_->erase_byte()), size_(size) {
         setup_colours();
+        set_modes();
     }
 
     ~TerminalBackend() override { release(); }
@@ -100,7 +126,9 @@ class TerminalBackend final : public Backend {
         for (;;) {
             // A termination signal ends every wait: the keyboard reads it as the end of the keys.
             if (platform::termination_signal() != 0) return std::nullopt;
-            if (std::optional<Key> key = parser_.next()) return key;
+            while (std::optional<Key> key = parser_.next()) {
+                if (fits(shown_rows_) || leaves(*key)) return key;
+            }
             if (closed_) return std::nullopt;  // the terminal is gone, and the keyboard with it
             check_size();
             const Clock::time_point now = Clock::now();
@@ -119,13 +147,13 @@ class TerminalBackend final : public Backend {
                 wait =
                     std::min(wait, std::chrono::ceil<Milliseconds>(last_byte_ + kEscTimeout - now));
             }
-            if (fits(shown_rows_)) {
-                read_bytes(static_cast<int>(wait.count()));
-            } else {
-                // Keys wait in the terminal until the user can see what they do.
-                std::this_thread::sleep_for(wait);
+            read_bytes(static_cast<int>(wait.count()));
+            if (expired) {
+                while (std::optional<Key> key = parser_.next()) {
+                    if (fits(shown_rows_) || leaves(*key)) return key;
+                }
+                return std::nullopt;
             }
-            if (expired) return parser_.next();
         }
     }
 
@@ -139,17 +167,22 @@ class TerminalBackend final : public Backend {
 
     void resume(const Screen& screen) override {
         tty_->enter_raw_mode();
+        if (!modes_set_) set_modes();
         flush(screen);
     }
 
     int terminal_rows() const override { return size_.rows; }
     int input_fd() const override { return tty_->fd(); }
+    bool screen_visible() const override { return fits(shown_rows_); }
     bool break_checking() const override { return tty_->isig_enabled(); }
     void set_break_checking(bool on) override { tty_->set_user_isig(on); }
     std::uint8_t erase_character() const override { return tty_->erase_byte(); }
 
+    // The program that takes over sets the terminal's modes for itself, saving
+    // the user's own: they are put back first.
     void hand_over() override {
         std::fflush(tty_->stream());
+        restore_modes();
         tty_->restore_user_mode();
     }
 
@@ -172,10 +205,41 @@ class TerminalBackend final : public Backend {
     void release() {
         if (terminal_ == nullptr) return;
         set_term(terminal_);
+        restore_modes();
         endwin();
         delscreen(terminal_);
         terminal_ = nullptr;
         tty_->restore_user_mode();
+    }
+
+    // Keypad-transmit and metaSendsEscape on (the user's metaSendsEscape was saved at
+    // start); the cursor colour is set when the cursor is shown.
+    void set_modes() {
+        if (const char* keypad_on = capability("smkx")) tty_->write(keypad_on);
+        tty_->write(kSetMetaSendsEscape);
+        cursor_colour_ = -1;
+        modes_set_ = true;
+    }
+
+    void restore_modes() {
+        if (!modes_set_) return;
+        if (cursor_colour_ >= 0) tty_->write(kResetCursorColour);
+        if (const char* keypad_off = capability("rmkx")) tty_->write(keypad_off);
+        tty_->write(kRestoreMetaSendsEscape);
+        cursor_colour_ = -1;
+        modes_set_ = false;
+    }
+
+    // The cursor takes the colour of the character under it (OSC 12), sent only when it changes.
+    void colour_cursor(const Cell& under) {
+        const int colour = colours_ < 16 && colours_ > 0 ? under.attr & 0x07 : under.attr & 0x0F;
+        if (colour == cursor_colour_) return;
+        cursor_colour_ = colour;
+        const Rgb& rgb = kCgaPalette[static_cast<std::size_t>(colour)];
+        std::array<char, 32> sequence{};
+        std::snprintf(sequence.data(), sequence.size(), "\x1b]12;rgb:%02x/%02x/%02x\x07", rgb.red,
+                      rgb.green, rgb.blue);
+        tty_->write(sequence.data());
     }
 
     Cell& shown_cell(int col, int row) {
@@ -218,17 +282,29 @@ class TerminalBackend final : public Backend {
         pair = pairs_[index];
     }
 
+    // A double-width character a child wrote is drawn once across its two
+    // cells, its combining marks with it.
     void draw_row(int row) {
         std::array<cchar_t, kColumns> line{};
+        int count = 0;
         for (int col = 1; col <= kColumns; ++col) {
             const Cell& cell = shown_cell(col, row);
+            const bool wide = col < kColumns && wide_pair(cell, shown_cell(col + 1, row)) &&
+                              platform::character_columns(cell.ch) == 2;
             attr_t attrs = A_NORMAL;
             short pair = 0;
             terminal_attribute(cell.attr, attrs, pair);
-            wchar_t text[2] = {static_cast<wchar_t>(displayable(cell.ch)), L'\0'};
-            setcchar(&line[static_cast<std::size_t>(col - 1)], text, attrs, pair, nullptr);
+            std::array<wchar_t, Cell::kMaxMarks + 2> text{};
+            text[0] = static_cast<wchar_t>(wide ? cell.ch : displayable(cell.ch));
+            std::size_t length = 1;
+            for (char32_t mark : cell.marks) {
+                if (mark == 0 || platform::character_columns(mark) != 0) break;
+                text[length++] = static_cast<wchar_t>(mark);
+            }
+            setcchar(&line[static_cast<std::size_t>(count++)], text.data(), attrs, pair, nullptr);
+            if (wide) ++col;
         }
-        mvwadd_wchnstr(stdscr, row - 1, 0, line.data(), kColumns);
+        mvwadd_wchnstr(stdscr, row - 1, 0, line.data(), count);
     }
 
     // Blanks the terminal below the grid (after a switch from 43 rows to 25).
@@ -246,6 +322,7 @@ class TerminalBackend final : public Backend {
         }
         int row = std::clamp(cursor_row_, 1, shown_rows_);
         int col = std::clamp(cursor_col_, 1, kColumns);
+        colour_cursor(shown_cell(col, row));
         wmove(stdscr, row - 1, col - 1);
         wrefresh(stdscr);
     }
@@ -316,6 +393,8 @@ class TerminalBackend final : public Backend {
     std::uint64_t bells_ = 0;  // the screen's bell count when last shown
 
     int colours_ = 0;  // 0: monochrome
+    bool modes_set_ = false;
+    int cursor_colour_ = -1;  // the CGA colour last given to the cursor (-1: the terminal's own)
     std::array<short, 128> pairs_{};
     short next_pair_ = 1;
 };
@@ -370,11 +449,15 @@ std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
                 " cannot.";
         return nullptr;
     }
+    // Saved before the alternate screen is entered: a terminal that knows no
+    // XTSAVE may take it for saving the cursor, which leaving it restores.
+    tty->write(kSaveMetaSendsEscape);
     // The size comes from the terminal itself, never from stale LINES and COLUMNS.
     use_env(TRUE);
     use_tioctl(TRUE);
     SCREEN* terminal = newterm(term, tty->stream(), tty->stream());
     if (terminal == nullptr) {
+        tty->write(kRestoreMetaSendsEscape);
         error = std::string("TUVO does not know the terminal type \"") + term + "\" (TERM).";
         return nullptr;
     }
@@ -389,6 +472,7 @@ std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
     curs_set(1);
     if (!tty->enter_raw_mode()) {
         endwin();
+        tty->write(kRestoreMetaSendsEscape);
         delscreen(terminal);
         error = "TUVO cannot set up the terminal.";
         return nullptr;

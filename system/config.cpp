@@ -99,10 +99,24 @@ void set_separator(ProgramState& state, std::string_view value) {
     if (!value.empty()) state.settings.command_separator = value.front();
 }
 
+// Output goes on where it stood: a cursor below the 25th row first scrolls the
+// screen up so that its row becomes the last, then a new output line starts
+// unless the cursor already stands at the start of one.
 void set_normal_screen(ProgramState& state) {
-    state.screen.set_rows(kNormalScreen);
+    Screen& screen = state.screen;
+    const int col = screen.state().origin_col + screen.col() - 1;
+    int row = screen.state().origin_row + screen.row() - 1;
+    if (row > kNormalScreen) {
+        screen.full_window();
+        screen.open_window(Screen::kColumns, row);
+        screen.move_to(1, row);
+        for (; row > kNormalScreen; --row)
+            screen.line_feed();
+    }
+    screen.set_rows(kNormalScreen);
     state.settings.screen_rows = kNormalScreen;
-    state.screen.newline();
+    screen.move_to(col, row);
+    if (col > 1) screen.newline();
 }
 
 void set_tall_screen(ProgramState& state) {

@@ -10,6 +10,7 @@
 
 #include "platform/environment.h"
 #include "screen/cp437.h"
+#include "screen/questions.h"
 #include "system/file_entry.h"
 #include "system/file_search.h"
 
@@ -142,6 +143,7 @@ bool list_environment(ProgramState& state, const std::vector<std::string>& lines
     }
     // The prompt takes the window's last row; a line shown there moves up first.
     if (!row_free && screen.row() == height) screen.newline();
+    if (skip_wait_in_pipe_run(screen, state.keyboard)) return true;
     screen.move_to(1, height);
     screen.set_reverse(true);
     screen.write(kContinuePrompt);

@@ -82,7 +82,13 @@ void show_ascii_table(ProgramState& state) {
     for (;;) {
         paint_page(screen, first_code);
         screen.move_to(1, 1);
-        if (state.keyboard.wait().is(ascii::kEsc)) break;
+        if (state.keyboard.pipe_run()) {
+            // Nobody turns the pages: each is printed once.
+            state.keyboard.print_screen();
+            if (first_code + kCodesPerPage >= 256) break;
+        } else if (state.keyboard.wait().is(ascii::kEsc)) {
+            break;
+        }
         first_code = (first_code + kCodesPerPage) % 256;
     }
     screen.set_tracking(true);

@@ -21,6 +21,7 @@
 
 #include "command/shell/terminal_guard.h"
 #include "screen/cell.h"
+#include "screen/cga_palette.h"
 #include "screen/cp437.h"
 
 namespace tuvo {
@@ -34,67 +35,89 @@ constexpr std::size_t kPendingInputLimit = 1 << 20;
 // libvterm's palette is in ANSI order (1 red, 4 blue); the attribute byte's in CGA order.
 constexpr std::array<std::uint8_t, 8> kAnsiToCga = {0, 4, 2, 6, 1, 5, 3, 7};
 
-struct Rgb {
-    int red, green, blue;
-};
-constexpr std::array<Rgb, 16> kCgaColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
-
 // Extended keys by BIOS scan code: a run of count codes from first maps to a run of
 // libvterm keys from key, with a modifier.
 struct ExtendedKeyRun {
     std::uint8_t first;
     std::uint8_t count;
     int key;
-    VTermModifier modifier;
+    int modifier;
 };
-constexpr std::array<ExtendedKeyRun, 18> kExtendedKeys = {{
-    {scan::kF1, 10, VTERM_KEY_FUNCTION(1), VTERM_MOD_NONE},
-    {scan::kCtrlF1, 10, VTERM_KEY_FUNCTION(1), VTERM_MOD_CTRL},
-    {scan::kAltF10, 1, VTERM_KEY_FUNCTION(10), VTERM_MOD_ALT},
-    {scan::kHome, 1, VTERM_KEY_HOME, VTERM_MOD_NONE},
-    {scan::kUp, 1, VTERM_KEY_UP, VTERM_MOD_NONE},
-    {scan::kPgUp, 1, VTERM_KEY_PAGEUP, VTERM_MOD_NONE},
-    {scan::kLeft, 1, VTERM_KEY_LEFT, VTERM_MOD_NONE},
-    {scan::kRight, 1, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
-    {scan::kEnd, 1, VTERM_KEY_END, VTERM_MOD_NONE},
-    {scan::kDown, 1, VTERM_KEY_DOWN, VTERM_MOD_NONE},
-    {scan::kPgDn, 1, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
-    {scan::kIns, 1, VTERM_KEY_INS, VTERM_MOD_NONE},
-    {scan::kDel, 1, VTERM_KEY_DEL, VTERM_MOD_NONE},
-    {scan::kCtrlLeft, 1, VTERM_KEY_LEFT, VTERM_MOD_CTRL},
-    {scan::kCtrlRight, 1, VTERM_KEY_RIGHT, VTERM_MOD_CTRL},
-    {scan::kCtrlEnd, 1, VTERM_KEY_END, VTERM_MOD_CTRL},
-    {scan::kCtrlHome, 1, VTERM_KEY_HOME, VTERM_MOD_CTRL},
-    {scan::kAltC, 1, VTERM_KEY_NONE, VTERM_MOD_ALT},  // sent as ESC c, below
-}};
+constexpr int kShift = VTERM_MOD_SHIFT;
+constexpr int kCtrl = VTERM_MOD_CTRL;
+constexpr int kAlt = VTERM_MOD_ALT;
+constexpr ExtendedKeyRun kExtendedKeys[] = {
+    {scan::kF1, 10, VTERM_KEY_FUNCTION(1), 0},
+    {84, 10, VTERM_KEY_FUNCTION(1), kShift},
+    {scan::kCtrlF1, 10, VTERM_KEY_FUNCTION(1), kCtrl},
+    {104, 10, VTERM_KEY_FUNCTION(1), kAlt},
+    {133, 2, VTERM_KEY_FUNCTION(11), 0},
+    {135, 2, VTERM_KEY_FUNCTION(11), kShift},
+    {137, 2, VTERM_KEY_FUNCTION(11), kCtrl},
+    {139, 2, VTERM_KEY_FUNCTION(11), kAlt},
+    {scan::kHome, 1, VTERM_KEY_HOME, 0},
+    {scan::kUp, 1, VTERM_KEY_UP, 0},
+    {scan::kPgUp, 1, VTERM_KEY_PAGEUP, 0},
+    {scan::kLeft, 1, VTERM_KEY_LEFT, 0},
+    {scan::kRight, 1, VTERM_KEY_RIGHT, 0},
+    {scan::kEnd, 1, VTERM_KEY_END, 0},
+    {scan::kDown, 1, VTERM_KEY_DOWN, 0},
+    {scan::kPgDn, 1, VTERM_KEY_PAGEDOWN, 0},
+    {scan::kIns, 1, VTERM_KEY_INS, 0},
+    {scan::kDel, 1, VTERM_KEY_DEL, 0},
+    {scan::kCtrlLeft, 1, VTERM_KEY_LEFT, kCtrl},
+    {scan::kCtrlRight, 1, VTERM_KEY_RIGHT, kCtrl},
+    {scan::kCtrlEnd, 1, VTERM_KEY_END, kCtrl},
+    {118, 1, VTERM_KEY_PAGEDOWN, kCtrl},
+    {scan::kCtrlHome, 1, VTERM_KEY_HOME, kCtrl},
+    {132, 1, VTERM_KEY_PAGEUP, kCtrl},
+    {141, 1, VTERM_KEY_UP, kCtrl},
+    {145, 1, VTERM_KEY_DOWN, kCtrl},
+    {146, 1, VTERM_KEY_INS, kCtrl},
+    {147, 1, VTERM_KEY_DEL, kCtrl},
+    {148, 1, VTERM_KEY_TAB, kCtrl},
+    {151, 1, VTERM_KEY_HOME, kAlt},
+    {152, 1, VTERM_KEY_UP, kAlt},
+    {153, 1, VTERM_KEY_PAGEUP, kAlt},
+    {155, 1, VTERM_KEY_LEFT, kAlt},
+    {157, 1, VTERM_KEY_RIGHT, kAlt},
+    {159, 1, VTERM_KEY_END, kAlt},
+    {160, 1, VTERM_KEY_DOWN, kAlt},
+    {161, 1, VTERM_KEY_PAGEDOWN, kAlt},
+    {162, 1, VTERM_KEY_INS, kAlt},
+    {163, 1, VTERM_KEY_DEL, kAlt},
+    {165, 1, VTERM_KEY_TAB, kAlt},
+    {15, 1, VTERM_KEY_TAB, kShift},
+    {28, 1, VTERM_KEY_ENTER, kAlt},
+    {1, 1, VTERM_KEY_ESCAPE, kAlt},
+    {14, 1, VTERM_KEY_BACKSPACE, kAlt},
+};
 
-// Alt+letter scan codes: the letters of each keyboard row from its first code.
+// Alt with a character key: the keys of each keyboard row from its first code.
 struct AltLetterRow {
     std::uint8_t first;
     std::string_view letters;
 };
-constexpr std::array<AltLetterRow, 3> kAltLetters = {{
+constexpr std::array<AltLetterRow, 4> kAltLetters = {{
+    {120, "1234567890-="},
     {16, "qwertyuiop"},
     {30, "asdfghjkl"},
     {44, "zxcvbnm"},
 }};
+
+// The numeric keypad's keys as the key decoder gives them in application mode.
+struct KeypadKey {
+    std::uint8_t character;
+    VTermKey key;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'0', VTERM_KEY_KP_0},      {'1', VTERM_KEY_KP_1},     {'2', VTERM_KEY_KP_2},
+    {'3', VTERM_KEY_KP_3},      {'4', VTERM_KEY_KP_4},     {'5', VTERM_KEY_KP_5},
+    {'6', VTERM_KEY_KP_6},      {'7', VTERM_KEY_KP_7},     {'8', VTERM_KEY_KP_8},
+    {'9', VTERM_KEY_KP_9},      {'*', VTERM_KEY_KP_MULT},  {'+', VTERM_KEY_KP_PLUS},
+    {',', VTERM_KEY_KP_COMMA},  {'-', VTERM_KEY_KP_MINUS}, {'.', VTERM_KEY_KP_PERIOD},
+    {'/', VTERM_KEY_KP_DIVIDE}, {'=', VTERM_KEY_KP_EQUAL}, {ascii::kEnter, VTERM_KEY_KP_ENTER},
+};
 
 // Characters an xterm sends as a key of its own rather than as the character.
 struct CharacterKey {
@@ -108,6 +131,7 @@ constexpr std::array<CharacterKey, 3> kCharacterKeys = {{
 }};
 // Backspace sends the terminal's erase character, Ctrl+Backspace the other of 08h and 7Fh.
 constexpr std::uint8_t kBackspaceByte = 0x08;
+constexpr char kEscape = 0x1B;
 constexpr std::uint8_t kDeleteByte = 0x7F;
 
 std::uint8_t other_erase_byte(std::uint8_t erase) {
@@ -118,9 +142,9 @@ std::uint8_t nearest_cga(const VTermColor& rgb, std::size_t palette_size) {
     std::size_t best = 0;
     long best_distance = -1;
     for (std::size_t i = 0; i < palette_size; ++i) {
-        long dr = rgb.rgb.red - kCgaColours[i].red;
-        long dg = rgb.rgb.green - kCgaColours[i].green;
-        long db = rgb.rgb.blue - kCgaColours[i].blue;
+        long dr = rgb.rgb.red - kCgaPalette[i].red;
+        long dg = rgb.rgb.green - kCgaPalette[i].green;
+        long db = rgb.rgb.blue - kCgaPalette[i].blue;
         long distance = dr * dr + dg * dg + db * db;
         if (best_distance < 0 || distance < best_distance) {
             best = i;
@@ -178,8 +202,76 @@ struct ChildTerminal::State {
     // Encodes keys while there is no emulator (the child has changed no mode yet).
     VTerm* key_encoder = nullptr;
 
+    // Key sequences the user typed, decoded to be sent again in the child's modes.
+    KeyParser typed_keys;
+    bool lone_escape_typed = false;  // the last byte typed was an ESC that began a sequence
+
     Cell blank() const {
         return Cell{U' ', static_cast<std::uint8_t>(default_fg | (default_bg << 4))};
+    }
+
+    // --- keys -----------------------------------------------------------------------
+    // Encodes a key through the emulator, which knows the modes the child set;
+    // modifiers (libvterm's bits) add to those of the key itself.
+    bool send_key(Key key, int modifiers) {
+        VTerm* vt = encoder();
+        if (key.extended) {
+            for (const ExtendedKeyRun& run : kExtendedKeys) {
+                if (key.code < run.first || key.code >= run.first + run.count) continue;
+                vterm_keyboard_key(vt, static_cast<VTermKey>(run.key + (key.code - run.first)),
+                                   static_cast<VTermModifier>(run.modifier | modifiers));
+                return true;
+            }
+            for (const AltLetterRow& keys : kAltLetters) {
+                if (key.code >= keys.first && key.code < keys.first + keys.letters.size()) {
+                    vterm_keyboard_unichar(
+                        vt, static_cast<unsigned char>(keys.letters[key.code - keys.first]),
+                        VTERM_MOD_ALT);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (key.code == 0) return false;
+        for (const CharacterKey& special : kCharacterKeys) {
+            if (key.code == special.code) {
+                vterm_keyboard_key(vt, special.key, VTERM_MOD_NONE);
+                return true;
+            }
+        }
+        if (key.code == ascii::kBackspace || key.code == ascii::kCtrlBackspace) {
+            bool erase = key.code == ascii::kBackspace;
+            char byte =
+                static_cast<char>(erase ? erase_character : other_erase_byte(erase_character));
+            on_output(&byte, 1, this);
+            return true;
+        }
+        std::uint32_t ch = key.code < 0x80 ? key.code : cp437::to_unicode(key.code);
+        vterm_keyboard_unichar(vt, ch, VTERM_MOD_NONE);
+        return true;
+    }
+
+    // Sends the keys decoded from what the user typed: a keypad key as the
+    // keypad's, an Alt key with the character as typed (its case kept), any
+    // other with the modifiers the terminal reported.
+    void send_typed_keys() {
+        while (std::optional<TypedKey> typed = typed_keys.next_typed()) {
+            const auto modifiers = static_cast<VTermModifier>(typed->modifiers);
+            if (typed->keypad) {
+                auto pad = std::find_if(
+                    std::begin(kKeypadKeys), std::end(kKeypadKeys),
+                    [&](const KeypadKey& k) { return k.character == typed->key.code; });
+                if (pad != std::end(kKeypadKeys)) {
+                    vterm_keyboard_key(encoder(), pad->key, modifiers);
+                    continue;
+                }
+            }
+            if (typed->typed_character != 0) {
+                vterm_keyboard_unichar(encoder(), typed->typed_character, modifiers);
+                continue;
+            }
+            send_key(typed->key, typed->key.extended ? typed->modifiers : 0);
+        }
     }
 
     // --- the plain-text path ----------------------------------------------------
@@ -343,6 +435,14 @@ struct ChildTerminal::State {
         result.attr = static_cast<std::uint8_t>(fg | (bg << 4) | (cell.attrs.blink ? 0x80 : 0));
         // An empty cell, and the right half of a double-width character, show a blank.
         result.ch = ch == 0 || ch == kSecondHalfOfWide ? U' ' : static_cast<char32_t>(ch);
+        result.wide = cell.width == 2;
+        result.wide_tail = ch == kSecondHalfOfWide;
+        if (ch != 0 && ch != kSecondHalfOfWide) {
+            for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && i <= Cell::kMaxMarks; ++i) {
+                if (cell.chars[i] == 0) break;
+                result.marks[static_cast<std::size_t>(i - 1)] = cell.chars[i];
+            }
+        }
         return result;
     }
 
@@ -412,6 +512,8 @@ ChildTerminal::ChildTerminal(Screen& screen, std::uint8_t erase_character)
     : state_(std::make_unique<State>(screen)) {
     State& s = *state_;
     s.erase_character = erase_character;
+    s.typed_keys = KeyParser(erase_character);
+    s.guard.set_size(s.rows, kColumns);
     const WindowState& window = screen.state();
     int cursor_col = std::clamp(window.origin_col + window.col - 1, 1, kColumns);
     int cursor_row = std::clamp(window.origin_row + window.row - 1, 1, s.rows);
@@ -439,52 +541,46 @@ void ChildTerminal::feed(std::span<const char> bytes) {
     s.guarded.clear();
     s.guard.pass(bytes, s.guarded);
     vterm_input_write(s.vterm, s.guarded.data(), s.guarded.size());
+    std::string replies = s.guard.take_replies();
+    if (!replies.empty()) State::on_output(replies.data(), replies.size(), &s);
 }
 
 bool ChildTerminal::send_key(Key key) {
-    VTerm* vt = state_->encoder();
-    if (key.extended) {
-        for (const ExtendedKeyRun& run : kExtendedKeys) {
-            if (key.code < run.first || key.code >= run.first + run.count) continue;
-            if (run.key == VTERM_KEY_NONE) {
-                vterm_keyboard_unichar(vt, 'c', run.modifier);
-            } else {
-                vterm_keyboard_key(vt, static_cast<VTermKey>(run.key + (key.code - run.first)),
-                                   run.modifier);
-            }
-            return true;
-        }
-        for (const AltLetterRow& row : kAltLetters) {
-            if (key.code >= row.first && key.code < row.first + row.letters.size()) {
-                vterm_keyboard_unichar(
-                    vt, static_cast<unsigned char>(row.letters[key.code - row.first]),
-                    VTERM_MOD_ALT);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (key.code == 0) return false;
-    for (const CharacterKey& special : kCharacterKeys) {
-        if (key.code == special.code) {
-            vterm_keyboard_key(vt, special.key, VTERM_MOD_NONE);
-            return true;
-        }
-    }
-    if (key.code == ascii::kBackspace || key.code == ascii::kCtrlBackspace) {
-        bool erase = key.code == ascii::kBackspace;
-        char byte = static_cast<char>(erase ? state_->erase_character
-                                            : other_erase_byte(state_->erase_character));
-        send_bytes(std::span<const char>(&byte, 1));
-        return true;
-    }
-    std::uint32_t ch = key.code < 0x80 ? key.code : cp437::to_unicode(key.code);
-    vterm_keyboard_unichar(vt, ch, VTERM_MOD_NONE);
-    return true;
+    return state_->send_key(key, 0);
 }
 
 void ChildTerminal::send_bytes(std::span<const char> bytes) {
     State::on_output(bytes.data(), bytes.size(), state_.get());
+}
+
+void ChildTerminal::type(std::span<const char> bytes) {
+    State& s = *state_;
+    for (char byte : bytes) {
+        const bool after_lone_escape = s.lone_escape_typed;
+        s.lone_escape_typed = false;
+        // Alt with a character beyond ASCII (ESC and UTF-8) goes on as typed: the
+        // decoder knows only code page 437.
+        if (after_lone_escape && static_cast<unsigned char>(byte) >= 0x80) {
+            s.typed_keys.timeout_elapsed();
+            s.send_typed_keys();
+        }
+        if (!s.typed_keys.pending() && byte != kEscape) {
+            State::on_output(&byte, 1, &s);
+            continue;
+        }
+        s.lone_escape_typed = !s.typed_keys.pending() && byte == kEscape;
+        s.typed_keys.feed(static_cast<std::uint8_t>(byte));
+        s.send_typed_keys();
+    }
+}
+
+bool ChildTerminal::typing_pending() const {
+    return state_->typed_keys.pending();
+}
+
+void ChildTerminal::typing_timed_out() {
+    state_->typed_keys.timeout_elapsed();
+    state_->send_typed_keys();
 }
 
 const std::string& ChildTerminal::pending_input() const {

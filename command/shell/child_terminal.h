@@ -3,7 +3,8 @@
 // the screen. The terminal starts out holding the screen as it stands, with the
 // cursor at TUVO's cursor, so output appears in place and scrolls the whole
 // screen; rows scrolled off the top reach the screen's transcript. Keys are
-// encoded as the bytes an xterm sends.
+// encoded by the emulator as an xterm in the child's modes sends them
+// (application cursor keys and keypad when the child asked for them).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "screen/key_parser.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 
@@ -31,8 +33,15 @@ class ChildTerminal {
     void feed(std::span<const char> bytes);
     // Encodes a key as the child's terminal sends it; false for a key it has no code for.
     bool send_key(Key key);
-    // Passes bytes the user typed to the child unchanged.
+    // Passes bytes to the child unchanged.
     void send_bytes(std::span<const char> bytes);
+    // Passes on what the user typed on TUVO's terminal: text as it came, and each
+    // key sequence decoded and sent again as the child's terminal sends that key.
+    void type(std::span<const char> bytes);
+    // Whether typed bytes of an unfinished key sequence wait for more (then call
+    // typing_timed_out when no byte follows within the ESC timeout).
+    bool typing_pending() const;
+    void typing_timed_out();
 
     // Bytes waiting to go to the child: its terminal's replies and the keys.
     const std::string& pending_input() const;

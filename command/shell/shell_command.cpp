@@ -115,6 +115,7 @@ void chain_to_overlay(ProgramState& state) {
 
 void show_continue_prompt(ProgramState& state) {
     Screen& screen = state.screen;
+    if (skip_wait_in_pipe_run(screen, state.keyboard)) return;
     WindowState before = screen.state();
     screen.full_window();
     screen.move_to(1, screen.rows());

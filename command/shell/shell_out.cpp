@@ -1,5 +1,6 @@
 // The run of one shell command: one loop moves the child's output into its
-// terminal, the user's keys and the script's eager keys to the child, and shows
+// terminal, the user's keys (decoded and encoded again in the child's modes) and
+// the script's eager keys to the child, and shows
 // the screen at most once a frame, so that a child writing megabytes is read in
 // big chunks and never waits for the display. Every descriptor is non-blocking
 // and every buffer bounded; the run ends when the child has ended and its output
@@ -29,6 +30,8 @@ constexpr milliseconds kIdlePoll{50};
 constexpr milliseconds kDrainPause{50};
 constexpr milliseconds kDrainLimit{500};
 constexpr char kEndOfInput = 0x04;
+constexpr char kInterrupt = 0x03;
+constexpr milliseconds kEscTimeout{KeyParser::kEscTimeoutMs};
 
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
     if (when <= now) return 0;
@@ -62,11 +65,16 @@ class ChildRun {
             int timeout = static_cast<int>(kIdlePoll.count());
             if (terminal_.changed()) timeout = milliseconds_until(last_show_ + kFrame, now);
             if (exited_at_) timeout = std::min(timeout, static_cast<int>(kDrainPause.count()));
+            if (terminal_.typing_pending())
+                timeout = std::min(timeout, milliseconds_until(last_typed_ + kEscTimeout, now));
             bool want_room = output_open_ && !terminal_.pending_input().empty();
             platform::PtyReadiness ready = child_.wait(timeout, want_room, user_fd_);
-            if (ready.other) read_user_keys();
+            // Output first: a key typed after it is sent in the modes it set.
             if (ready.output) read_output();
+            if (ready.other) read_user_keys();
             now = Clock::now();
+            if (terminal_.typing_pending() && now >= last_typed_ + kEscTimeout)
+                terminal_.typing_timed_out();
             if (terminal_.changed() && now >= last_show_ + kFrame) show(now);
             if (!output_open_) break;
             if (!exited_at_ && child_.poll_exit()) exited_at_ = now;
@@ -116,8 +124,16 @@ class ChildRun {
         if (got == platform::PtyProcess::kClosed) {
             user_fd_ = -1;
         } else if (got > 0) {
-            terminal_.send_bytes(
-                std::span<const char>(buffer_.data(), static_cast<std::size_t>(got)));
+            std::span<const char> typed(buffer_.data(), static_cast<std::size_t>(got));
+            if (!backend_.screen_visible()) {
+                // Unseen, only the interrupt goes to the program.
+                for (char byte : typed) {
+                    if (byte == kInterrupt) terminal_.send_bytes(std::span<const char>(&byte, 1));
+                }
+                return;
+            }
+            terminal_.type(typed);
+            last_typed_ = Clock::now();
         }
     }
 
@@ -153,6 +169,7 @@ class ChildRun {
     std::vector<char> buffer_;
     Clock::time_point last_show_;
     Clock::time_point last_output_{};
+    Clock::time_point last_typed_{};
     std::optional<Clock::time_point> exited_at_;
     bool output_open_ = true;
     bool end_of_input_sent_ = false;

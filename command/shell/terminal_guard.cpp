@@ -80,6 +80,17 @@ void TerminalGuard::set_last_character(char ascii) {
     last_character_.assign(1, ascii);
 }
 
+void TerminalGuard::set_size(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+}
+
+std::string TerminalGuard::take_replies() {
+    std::string replies;
+    replies.swap(replies_);
+    return replies;
+}
+
 void TerminalGuard::pass(std::span<const char> input, std::string& out) {
     for (char byte : input)
         take(byte, out);
@@ -200,6 +211,10 @@ void TerminalGuard::finish_control_sequence(char final_byte, std::string& out) {
     }
     if (final_byte == 't' && parsed.plain) {
         out += kCan;  // window operations: CSI 8;rows;cols t would resize libvterm's screen
+        if (parsed.parameters == 1 && (parsed.first_number == 18 || parsed.first_number == 19)) {
+            replies_ += "\x1b[" + std::to_string(parsed.first_number - 10) + ';' +
+                        std::to_string(rows_) + ';' + std::to_string(columns_) + 't';
+        }
         return;
     }
     if (final_byte == 'b' && parsed.plain) {

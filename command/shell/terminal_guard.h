@@ -10,7 +10,9 @@
 // its screen under TUVO's fixed one. So device control strings are dropped, as
 // by a terminal that knows none of them; text goes on as whole, valid UTF-8
 // characters only (U+FFFD for what is not, C1 controls left out); REP is
-// carried out here, as the character repeated; window operations are dropped;
+// carried out here, as the character repeated; window operations are dropped,
+// except the report of the text area's size (CSI 18 t) and of the screen's
+// (CSI 19 t), answered here for the size the guard is given;
 // other control sequences are passed on with their numbers capped at 9999, or
 // left out when they hold too many parameters or are malformed (libvterm
 // ignores those too).
@@ -41,6 +43,10 @@ class TerminalGuard {
     void pass(std::span<const char> input, std::string& out);
     // The character written last before the guard saw any output (REP repeats it).
     void set_last_character(char ascii);
+    // The size the child's terminal reports.
+    void set_size(int rows, int columns);
+    // The answers to the child's requests, to be sent to it; taking them empties them.
+    std::string take_replies();
 
   private:
     enum class State {
@@ -71,6 +77,9 @@ class TerminalGuard {
     Phase phase_ = Phase::leader;
     bool sequence_too_long_ = false;
     std::string last_character_;  // UTF-8 of the last graphic character
+    int rows_ = 25;
+    int columns_ = 80;
+    std::string replies_;
 };
 
 }  // namespace tuvo

@@ -26,6 +26,9 @@ constexpr int kLeftmost = 1;
 constexpr int kRightmost = 81;
 constexpr int kEndOfFileColumn = 65;
 constexpr std::int64_t kMicrosecondsPerStep = 10;
+// What a line cost on the PC display TUVO was made for (writing it and scrolling the
+// window): a terminal draws one far faster, and scrolling would run by too fast to read.
+constexpr std::int64_t kDisplayLineMicroseconds = 5000;
 constexpr auto kScrollFlushInterval = std::chrono::milliseconds(15);
 constexpr std::size_t kSearchCapacity = 40;
 constexpr std::size_t kLineNumberDigits = 9;
@@ -123,6 +126,7 @@ class Viewer {
     void leave_text_window();
     void clear_text_window();
     void clear_below_cursor();
+    std::string_view visible_part(const std::string& expanded) const;
     void show_line(const std::string& raw, bool bright);
     void show_status(bool at_end);
     void erase_status();
@@ -136,6 +140,7 @@ class Viewer {
     Step show_rest_of_page(std::uint64_t page);
     Step scroll();
     Step prompt(Step step);
+    void print_every_line();
 
     // --- the keys of the prompt ---
     Step go_on_scrolling(bool at_end);
@@ -195,6 +200,10 @@ const std::array<Viewer::PromptKey, 16> Viewer::kPromptKeys = {{
 }};
 
 ViewOutcome Viewer::run() {
+    if (request_.form == ViewerForm::command && io_.backend.pipe_run()) {
+        print_every_line();
+        return ViewOutcome::done;
+    }
     screen_.full_window();
     if (request_.form == ViewerForm::popup) {
         screen_.clear_window();
@@ -302,14 +311,19 @@ void Viewer::clear_below_cursor() {
     }
 }
 
-void Viewer::show_line(const std::string& raw, bool bright) {
-    enter_text_window();
-    const std::string expanded = expand_tabs(raw);
+// Columns L to L + 79 of an expanded line, without trailing blanks.
+std::string_view Viewer::visible_part(const std::string& expanded) const {
     std::string_view view;
     if (static_cast<std::size_t>(left_ - 1) < expanded.size())
         view = std::string_view(expanded).substr(static_cast<std::size_t>(left_ - 1), kViewWidth);
     const auto last = view.find_last_not_of(' ');
-    view = last == std::string_view::npos ? std::string_view{} : view.substr(0, last + 1);
+    return last == std::string_view::npos ? std::string_view{} : view.substr(0, last + 1);
+}
+
+void Viewer::show_line(const std::string& raw, bool bright) {
+    enter_text_window();
+    const std::string expanded = expand_tabs(raw);
+    const std::string_view view = visible_part(expanded);
     if (!at_page_top_) screen_.newline();
     at_page_top_ = false;
     screen_.set_bright(bright);
@@ -441,7 +455,8 @@ Step Viewer::scroll() {
         if (!read_line(raw)) return Step::prompt;
         show_line(raw, line_no_ == bright_line_);
         flush_if_due();
-        if (const auto delay = line_delay_microseconds(state_.speed); delay > 0)
+        if (const auto delay = line_delay_microseconds(state_.speed, io_.backend.interactive());
+            delay > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
         for (;;) {
             const auto key = io_.keyboard.poll();
@@ -456,6 +471,16 @@ Step Viewer::scroll() {
             if (!speed) return Step::prompt;
             state_.speed = *speed;
         }
+    }
+}
+
+// A pipe run: each line of the file once, where the output goes on, with no
+// window, no padding rows, no status line and no wait.
+void Viewer::print_every_line() {
+    std::string raw;
+    while (read_line(raw)) {
+        screen_.write_raw(visible_part(expand_tabs(raw)));
+        screen_.newline();
     }
 }
 
@@ -593,8 +618,9 @@ Step Viewer::help(bool) {
 
 }  // namespace
 
-std::int64_t line_delay_microseconds(int speed) {
-    return static_cast<std::int64_t>(std::max(speed, 0)) * kMicrosecondsPerStep;
+std::int64_t line_delay_microseconds(int speed, bool on_terminal) {
+    return static_cast<std::int64_t>(std::max(speed, 0)) * kMicrosecondsPerStep +
+           (on_terminal ? kDisplayLineMicroseconds : 0);
 }
 
 std::optional<int> adjusted_speed(int speed, std::uint8_t key) {

@@ -75,8 +75,11 @@ enum class ViewOutcome {
 // Shows one file until the user leaves it.
 ViewOutcome view_file(ViewerIo& io, const ViewRequest& request, ViewerState& state);
 
-// How long continuous scrolling waits between two lines at a speed, in microseconds.
-std::int64_t line_delay_microseconds(int speed);
+// How long continuous scrolling waits between two lines at a speed, in microseconds:
+// ten a step of the speed, and on a terminal also what a line cost on the PC display
+// (5 ms), so that speed 1 shows about 200 lines a second there. Headless runs wait
+// only the steps.
+std::int64_t line_delay_microseconds(int speed, bool on_terminal);
 
 // The speed after one of the speed keys H, L, F or S (either case); nothing for other keys.
 std::optional<int> adjusted_speed(int speed, std::uint8_t key);

@@ -1,4 +1,5 @@
-// The headless backend: no keys, and at exit the transcript of what was shown.
+// The headless backend: no keys, the rows leaving an attached screen printed as
+// they leave, and at exit the transcript of what was shown.
 #include <gtest/gtest.h>
 
 #include "screen/backend.h"
@@ -34,6 +35,25 @@ TEST(HeadlessBackend, TranscriptIsTheScrolledLinesThenTheScreenWithoutBlankRowsB
     testing::internal::CaptureStdout();
     make_headless_backend(false)->finish(screen);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(HeadlessBackend, AnAttachedScreenHandsOverEachRowAsItLeavesAndKeepsNone) {
+    Screen screen;
+    testing::internal::CaptureStdout();
+    std::unique_ptr<Backend> backend = make_headless_backend(true);
+    backend->attach(screen);
+    for (int i = 1; i <= 27; ++i) {
+        screen.write("line " + std::to_string(i));
+        screen.newline();
+    }
+    // Into a file lines are gathered until the next wait or the end.
+    backend->flush(screen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "line 1\nline 2\nline 3\n");
+    EXPECT_TRUE(screen.scrolled_off().empty());
+    testing::internal::CaptureStdout();
+    backend->finish(screen);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("line 4\n", 0), 0u);
+    screen.set_scroll_receiver({});
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1bOS", ext(scan::function_key(4))},
         {"\x1b[11~", ext(scan::function_key(1))},
         {"\x1b[14~", ext(scan::function_key(4))},
-        {"\x1b[P", ext(scan::function_key(1))},
         {"\x1b[S", ext(scan::function_key(4))},
         {"\x1b[[A", ext(scan::function_key(1))},
         {"\x1b[[E", ext(scan::function_key(5))},
@@ -187,6 +186,80 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         std::vector<Key> keys = decode(c.bytes);
         ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(c.bytes) << ": " << describe(keys);
         EXPECT_EQ(keys[0], c.key) << testing::PrintToString(c.bytes) << ": " << describe(keys);
+    }
+}
+
+// st and rxvt-unicode send some keys differently with keypad-transmit mode on
+// and off; each form must give the key, never another one (st's Del outside
+// the mode is CSI P, which is not F1).
+TEST(KeyParser, StAndRxvtUnicodeKeysDecodeInBothKeypadModes) {
+    struct ModeCase {
+        const char* terminal;
+        const char* key;
+        const char* keypad_transmit;
+        const char* normal;
+        Key expected;
+    };
+    const ModeCase cases[] = {
+        {"st", "Del", "\x1b[3~", "\x1b[P", ext(scan::kDel)},
+        {"st", "Ins", "\x1b[2~", "\x1b[4h", ext(scan::kIns)},
+        {"st", "Ctrl+End", "\x1b[1;5F", "\x1b[J", ext(scan::kCtrlEnd)},
+        {"st", "Shift+End", "\x1b[1;2F", "\x1b[K", ext(scan::kEnd)},
+        {"st", "Ctrl+Del", "\x1b[3;5~", "\x1b[M", ext(147)},
+        {"st", "Ctrl+Ins", "\x1b[2;5~", "\x1b[L", ext(146)},
+        {"st", "Shift+Del", "\x1b[3;2~", "\x1b[2K", ext(scan::kDel)},
+        {"st", "Shift+Ins", "\x1b[2;2~", "\x1b[4l", ext(scan::kIns)},
+        {"st", "Home", "\x1b[1~", "\x1b[H", ext(scan::kHome)},
+        {"st", "Shift+Home", "\x1b[1;2H", "\x1b[2J", ext(scan::kHome)},
+        {"st", "End", "\x1b[4~", "\x1b[4~", ext(scan::kEnd)},
+        {"st", "Up", "\x1bOA", "\x1b[A", ext(scan::kUp)},
+        {"st", "Ctrl+Home", "\x1b[1;5H", "\x1b[1;5H", ext(scan::kCtrlHome)},
+        {"st", "F1", "\x1bOP", "\x1bOP", ext(scan::kF1)},
+        {"st", "Ctrl+F1", "\x1b[1;5P", "\x1b[1;5P", ext(scan::ctrl_function_key(1))},
+        {"st", "keypad Enter", "\x1bOM", "\r", chr(ascii::kEnter)},
+        {"rxvt-unicode", "Del", "\x1b[3~", "\x1b[3~", ext(scan::kDel)},
+        {"rxvt-unicode", "Home", "\x1b[7~", "\x1b[7~", ext(scan::kHome)},
+        {"rxvt-unicode", "Ctrl+End", "\x1b[8^", "\x1b[8^", ext(scan::kCtrlEnd)},
+        {"rxvt-unicode", "Ctrl+Left", "\x1bOd", "\x1bOd", ext(scan::kCtrlLeft)},
+        {"rxvt-unicode", "Up", "\x1bOA", "\x1b[A", ext(scan::kUp)},
+        {"rxvt-unicode", "keypad 5", "\x1bOu", "5", chr('5')},
+        {"rxvt-unicode", "keypad *", "\x1bOj", "*", chr('*')},
+    };
+    for (const ModeCase& c : cases) {
+        for (const char* bytes : {c.keypad_transmit, c.normal}) {
+            std::vector<Key> keys = decode(bytes);
+            EXPECT_EQ(keys, std::vector<Key>{c.expected})
+                << c.terminal << " " << c.key << " " << testing::PrintToString(bytes) << ": "
+                << describe(keys);
+        }
+    }
+}
+
+// What a program in a terminal of its own needs beyond TUVO's key.
+TEST(KeyParser, TypedKeysTellModifiersKeypadAndTheAltCharacter) {
+    struct Case {
+        const char* bytes;
+        TypedKey typed;
+    };
+    const Case cases[] = {
+        {"\x1b[1;2D", {ext(scan::kLeft), key_modifier::kShift}},
+        {"\x1b[1;5A", {ext(141), key_modifier::kCtrl}},
+        {"\x1bOp", {chr('0'), 0, true}},
+        {"\x1bOM", {chr(ascii::kEnter), 0, true}},
+        {"\x1b"
+         "C",
+         {ext(scan::kAltC), key_modifier::kAlt, false, 'C'}},
+        {"\x1b[A", {ext(scan::kUp)}},
+    };
+    for (const Case& c : cases) {
+        KeyParser parser;
+        parser.feed(c.bytes);
+        std::optional<TypedKey> got = parser.next_typed();
+        ASSERT_TRUE(got) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(got->key, c.typed.key) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(got->modifiers, c.typed.modifiers) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(got->keypad, c.typed.keypad) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(got->typed_character, c.typed.typed_character) << testing::PrintToString(c.bytes);
     }
 }
 

@@ -322,14 +322,62 @@ TEST(TerminalBackend, ATerminalShrunkBelowTheScreenShowsAMessageUntilItGrows) {
     ASSERT_TRUE(probe.session().resize(70, 20));
     EXPECT_TRUE(probe.session().wait_for_text(
         "TUVO needs a terminal of at least 80 columns and 25 lines.", kPatience));
-    // A key typed meanwhile waits until the screen can be seen again.
-    probe.session().send_keys({"y"});
+    // Keys typed meanwhile would act unseen: they are ignored.
+    probe.session().send_keys({"y", "Down", "C-F10"});
     ASSERT_TRUE(probe.session().resize(80, 25));
     EXPECT_TRUE(probe.session().wait_for_text("TUVO key probe", kPatience));
-    EXPECT_TRUE(test::wait_until([&] { return probe.log().size() == 2; }, kPatience));
-    const std::string y = key_name(Key::character('y'));
-    EXPECT_EQ(probe.log().back(), y);
-    EXPECT_TRUE(probe.session().wait_for_text("Last key: " + y, kPatience));
+    const std::string z = key_name(Key::character('z'));
+    EXPECT_EQ(probe.press("z"), z);
+    EXPECT_EQ(probe.log().size(), 2u) << probe.dir().read("keys.log");
+    EXPECT_TRUE(probe.session().wait_for_text("Last key: " + z, kPatience));
+}
+
+TEST(TerminalBackend, KeysThatLeaveAreTakenWhileTheTerminalIsTooSmall) {
+    SKIP_WITHOUT_TMUX();
+    for (const char* key : {"C-c", "M-F10"}) {
+        SCOPED_TRACE(key);
+        Probe probe;
+        ASSERT_EQ(probe.start(), "ready rows=25 break=on");
+        ASSERT_TRUE(probe.session().resize(70, 20));
+        ASSERT_TRUE(probe.session().wait_for_text("at least 80 columns and 25 lines.", kPatience));
+        probe.session().send_keys({"x", key});
+        ASSERT_TRUE(test::wait_until([&] { return probe.log().size() >= 2; }, kPatience));
+        std::vector<std::string> log = probe.log();
+        EXPECT_EQ(log.size(), 2u);
+        EXPECT_EQ(log.back(), std::string(key) == "C-c" ? key_name(Key::character(ascii::kCtrlC))
+                                                        : key_name(Key::ext(scan::kAltF10)));
+    }
+}
+
+// The bytes the backend sends, read from a typescript of the probe's run: the
+// user's metaSendsEscape saved before the alternate screen and put back at
+// exit, keypad-transmit on and then off, the cursor coloured as the text under
+// it (the probe's white on blue) and given back its own colour.
+TEST(TerminalBackend, TerminalModesAreSetAtStartAndPutBackAtExit) {
+    SKIP_WITHOUT_TMUX();
+    test::TempDir dir;
+    TmuxSession session("cd '" + dir.path().string() + "' && script -qfc '" + TUVO_KEY_PROBE +
+                        " keys.log' typescript; sleep 600");
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(test::wait_until([&] { return !dir.read("keys.log").empty(); }, kPatience));
+    ASSERT_TRUE(session.wait_for_text("TUVO key probe", kPatience));
+    session.send_keys({"M-F10"});
+    ASSERT_TRUE(test::wait_until(
+        [&] { return dir.read("typescript").find("\x1b[?1049l") != std::string::npos; },
+        kPatience));
+    const std::string out = dir.read("typescript");
+    auto at = [&](const std::string& sequence) { return out.find(sequence); };
+    const std::size_t npos = std::string::npos;
+    ASSERT_NE(at("\x1b[?1036s"), npos);
+    EXPECT_LT(at("\x1b[?1036s"), at("\x1b[?1049h"));
+    EXPECT_NE(at("\x1b[?1036h"), npos);
+    EXPECT_NE(at("\x1b[?1h\x1b="), npos);  // tmux's keypad-transmit
+    EXPECT_NE(at("\x1b]12;rgb:ff/ff/ff\x07"), npos);
+    const std::size_t end = at("\x1b]112\x07");
+    ASSERT_NE(end, npos);
+    EXPECT_GT(end, at("\x1b]12;"));
+    EXPECT_GT(out.find("\x1b[?1l\x1b>", end), end);
+    EXPECT_NE(out.find("\x1b[?1036r", end), npos);
 }
 
 }  // namespace

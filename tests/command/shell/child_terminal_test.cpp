@@ -123,5 +123,45 @@ TEST(ChildTerminal, PlainTextKeepsTheScreenBesideIt) {
     EXPECT_EQ(screen.row(), 4);
 }
 
+// Wide characters take two cells and show once in the text; combining marks stay
+// with their character, also in the rows that scroll off into the transcript.
+TEST(ChildTerminal, WideCharactersAndCombiningMarksAreKept) {
+    Screen screen(25);
+    ChildTerminal terminal(screen);
+    const std::string line = "\xe4\xb8\xad\xe6\x96\x87 e\xcc\x81 \xf0\x9f\x98\x80!";  // 中文 é 😀!
+    terminal.feed(std::string_view(line + "\r\n"));
+    terminal.update_screen();
+    EXPECT_EQ(screen.row_text(1), line);
+    EXPECT_EQ(screen.cell(1, 1).ch, U'\u4e2d');
+    EXPECT_TRUE(screen.cell(2, 1).wide_tail);
+    EXPECT_EQ(screen.cell(3, 1).ch, U'\u6587');
+    EXPECT_EQ(screen.cell(6, 1).ch, U'e');
+    EXPECT_EQ(screen.cell(6, 1).marks[0], U'\u0301');
+    EXPECT_EQ(screen.cell(10, 1).ch, U'!');
+    EXPECT_EQ(screen.row(), 2);
+    EXPECT_EQ(screen.col(), 1);
+
+    // TUVO's own text written over half of a wide character breaks it up.
+    screen.move_to(2, 1);
+    screen.write("x");
+    screen.move_to(1, 2);
+    screen.write("y");
+    EXPECT_EQ(screen.row_text(1), "\xe4\xb8\xadx\xe6\x96\x87 e\xcc\x81 \xf0\x9f\x98\x80!");
+
+    ChildTerminal scrolling(screen);
+    std::string rows;
+    for (int n = 0; n < 30; ++n)
+        rows += "\xe4\xb8\xad" + std::to_string(n) + "\r\n";
+    scrolling.feed(std::string_view(rows));
+    scrolling.update_screen();
+    ASSERT_FALSE(screen.scrolled_off().empty());
+    EXPECT_EQ(screen.scrolled_off().back(),
+              "\xe4\xb8\xad"
+              "5");
+    EXPECT_EQ(screen.row_text(24),
+              "\xe4\xb8\xad"
+              "29");
+}
+
 }  // namespace
 }  // namespace tuvo

@@ -31,6 +31,19 @@ TEST(DosCommand, OutputAppearsInPlaceAndThePromptFollowsBelow) {
     EXPECT_EQ(rows[4], "C:\\}");
 }
 
+// What a child prints beyond code page 437 reaches the dump as it printed it:
+// each wide character once, combining marks with their letters.
+TEST(DosCommand, WideCharactersAndCombiningMarksReachTheDumpAsPrinted) {
+    TempDir dir;
+    const std::string line = "\xe4\xb8\xad\xe6\x96\x87 ok e\xcc\x81 \xf0\x9f\x98\x80.";
+    dir.write("cjk.txt", line + "\n");
+    auto r = run_in(dir, "cat cjk.txt{Enter}");
+    auto rows = r.rows();
+    ASSERT_GE(rows.size(), 5u) << r.dump;
+    EXPECT_EQ(rows[3], line);
+    EXPECT_EQ(rows[4], "C:\\}");
+}
+
 // A shell command runs on over separators while shell text follows them, so
 // pipelines reach the shell whole; anything TUVO does itself ends it.
 TEST(DosCommand, PipelinesReachTheShellAsTyped) {

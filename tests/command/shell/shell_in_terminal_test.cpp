@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <thread>
 
 #include "tests/support/run_tuvo.h"
 #include "tests/support/tmux.h"
@@ -72,6 +74,91 @@ TEST(ShellInTerminal, CtrlBreakStateLeftByACommandHoldsForTheNextOne) {
     run_at_prompt("stty isig");
     ASSERT_TRUE(session.send_keys({"M-F10"}));
     EXPECT_TRUE(session.wait_for_exit(10s));
+}
+
+// TUVO at its prompt in a tmux pane, in a directory of the test's files.
+class TuvoAtPrompt {
+  public:
+    explicit TuvoAtPrompt(const TempDir& dir)
+        : session_("cd " + dir.path().string() + " && " + TUVO_BINARY +
+                   " --drive C=" + dir.path().string()) {}
+
+    const TmuxSession& session() const { return session_; }
+
+    bool start() const { return session_.started() && session_.wait_for_text("TUVO 6.01", 10s); }
+
+    bool run(const std::string& line) const {
+        return session_.send_text(line) && session_.send_keys({"Enter"});
+    }
+
+    // Whether a row of the pane begins with text.
+    bool row_begins(const std::string& text) const {
+        return wait_until(
+            [&] {
+                for (const std::string& row : session_.capture_rows()) {
+                    if (row.rfind(text, 0) == 0) return true;
+                }
+                return false;
+            },
+            10s);
+    }
+
+    bool leave() const { return session_.send_keys({"M-F10"}) && session_.wait_for_exit(10s); }
+
+  private:
+    TmuxSession session_;
+};
+
+TEST(ShellInTerminal, LessScrollsWithTheArrowKeys) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    std::string lines;
+    for (int n = 1; n <= 200; ++n)
+        lines += "line " + std::to_string(n) + "\n";
+    dir.write("long.txt", lines);
+    TuvoAtPrompt tuvo(dir);
+    ASSERT_TRUE(tuvo.start()) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.run("less long.txt"));
+    ASSERT_TRUE(tuvo.session().wait_for_text("line 24", 10s)) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.session().send_keys({"Down", "Down"}));
+    EXPECT_TRUE(wait_until([&] { return tuvo.session().capture_rows()[0] == "line 3"; }, 10s))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.session().send_keys({"Up"}));
+    EXPECT_TRUE(wait_until([&] { return tuvo.session().capture_rows()[0] == "line 2"; }, 10s))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.session().send_keys({"q"}));
+    ASSERT_TRUE(tuvo.row_begins("C}")) << tuvo.session().capture();
+    EXPECT_TRUE(tuvo.leave());
+}
+
+TEST(ShellInTerminal, AProgramInApplicationCursorModeGetsItsArrows) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    dir.write("keys.sh",
+              "printf '\\033[?1h'; stty -echo -icanon; head -c 6 | od -An -tx1; "
+              "printf '\\033[?1l'; head -c 3 | od -An -tx1\n");
+    TuvoAtPrompt tuvo(dir);
+    ASSERT_TRUE(tuvo.start()) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.run("sh keys.sh"));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(tuvo.session().send_keys({"Up", "Left"}));
+    EXPECT_TRUE(tuvo.row_begins(" 1b 4f 41 1b 4f 44")) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.session().send_keys({"Up"}));
+    EXPECT_TRUE(tuvo.row_begins(" 1b 5b 41")) << tuvo.session().capture();
+    EXPECT_TRUE(tuvo.leave());
+}
+
+TEST(ShellInTerminal, WideCharactersShowAsInAPlainTerminal) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    dir.write("cjk.txt", "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97 ok e\xcc\x81t\xc3\xa9\n");
+    TuvoAtPrompt tuvo(dir);
+    ASSERT_TRUE(tuvo.start()) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.run("cat cjk.txt"));
+    EXPECT_TRUE(tuvo.row_begins("\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97 ok e\xcc\x81t\xc3\xa9"))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.row_begins("C}")) << tuvo.session().capture();
+    EXPECT_TRUE(tuvo.leave());
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_tuvo.h"
+#include "tests/support/tmux.h"
 
 namespace tuvo {
 namespace {
@@ -24,10 +27,12 @@ class RecordingBackend final : public Backend {
     bool interactive() const override { return user_fd >= 0; }
     int max_rows() const override { return Screen::kMaxRows; }
     int input_fd() const override { return user_fd; }
+    bool screen_visible() const override { return visible; }
     void finish(const Screen&) override {}
 
     int flushes = 0;
     int user_fd = -1;
+    bool visible = true;
 };
 
 class ShellOut : public ::testing::Test {
@@ -247,6 +252,96 @@ TEST_F(ShellOut, UserKeysPassRawAndAChildWithoutKeysGetsEndOfInput) {
     ShellOutcome outcome = run("cat; echo after");
     EXPECT_EQ(outcome.exit_status, 0);
     EXPECT_EQ(screen_.row_text(1), "after");
+}
+
+// The user's terminal sends a key in its own mode (TUVO turns keypad-transmit
+// on); the child gets it in the mode it set for itself, typed once it has set it.
+TEST_F(ShellOut, TypedKeysFollowTheModesTheChildSet) {
+    struct Case {
+        const char* modes;  // what the child writes before it reads
+        const char* typed;  // what the user's terminal sends
+        const char* bytes;  // what the child reads, as od -An -tx1 shows it
+    };
+    const Case cases[] = {
+        {"\\033[?1h", "\x1b[A", "1b 4f 41"},  // application cursor keys
+        {"\\033[?1h", "\x1bOA", "1b 4f 41"},
+        {"", "\x1bOA", "1b 5b 41"},                       // normal cursor keys
+        {"", "\x1b[1;5D", "1b 5b 31 3b 35 44"},           // Ctrl+Left
+        {"", "\x1b[1;2D", "1b 5b 31 3b 32 44"},           // Shift+Left keeps its Shift
+        {"\\033=", "\x1bOp\x1bOM", "1b 4f 70 1b 4f 4d"},  // application keypad
+        {"", "\x1bOp\x1bOk", "30 2b"},                    // numeric keypad
+        {"", "\x1b[P", "1b 5b 33 7e"},                    // st's Del outside keypad-transmit
+        {"",
+         "\x1b"
+         "C\x1b"
+         "c",
+         "1b 43 1b 63"},                                          // Alt keeps the letter's case
+        {"", "caf\xc3\xa9 \xd0\x96", "63 61 66 c3 a9 20 d0 96"},  // text passes as typed
+        {"", "\x1b", "1b"},                                       // Esc alone, after the timeout
+        {"", "\x1b\xd0\x96", "1b d0 96"},  // Alt with a character beyond ASCII
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        backend_.user_fd = fds[0];
+        screen_ = Screen(25);
+        const std::string typed = c.typed;
+        const std::filesystem::path ready = home_.path() / "ready";
+        std::filesystem::remove(ready);
+        std::thread user([&] {
+            test::wait_until([&] { return std::filesystem::exists(ready); },
+                             std::chrono::milliseconds(10000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_EQ(write(fds[1], typed.data(), typed.size()),
+                      static_cast<ssize_t>(typed.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_EQ(write(fds[1], "\r", 1), 1);
+        });
+        run(std::string("printf '") + c.modes +
+            "'; stty -echo; touch ready; IFS= read -r x; printf '%s' \"$x\" | od -An -tx1");
+        user.join();
+        close(fds[0]);
+        close(fds[1]);
+        EXPECT_NE(screen_.dump_text().find(c.bytes), std::string::npos) << screen_.dump_text();
+    }
+    backend_.user_fd = -1;
+}
+
+// While the terminal is too small to show the screen, what the user types does
+// not reach the program unseen, except the interrupt.
+TEST_F(ShellOut, KeysTypedWhileTheScreenCannotBeSeenAreIgnoredButTheInterrupt) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    backend_.user_fd = fds[0];
+    backend_.visible = false;
+    const std::filesystem::path ready = home_.path() / "ready";
+    std::thread user([&] {
+        test::wait_until([&] { return std::filesystem::exists(ready); },
+                         std::chrono::milliseconds(10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(write(fds[1], "ab\x1b[A\x03", 6), 6);
+    });
+    run("stty -echo -icanon; touch ready; head -c 1 | od -An -tx1", {}, false);
+    user.join();
+    close(fds[0]);
+    close(fds[1]);
+    backend_.user_fd = -1;
+    backend_.visible = true;
+    EXPECT_NE(screen_.dump_text().find(" 03"), std::string::npos) << screen_.dump_text();
+}
+
+TEST_F(ShellOut, TheWindowSizeReportIsAnswered) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    backend_.user_fd = fds[0];  // a user who types nothing: no end of input
+    run("stty -echo -icanon; printf '\\033[18t'; head -c 10 | od -An -c");
+    close(fds[0]);
+    close(fds[1]);
+    backend_.user_fd = -1;
+    EXPECT_NE(screen_.dump_text().find("033   [   8   ;   2   5   ;   8   0   t"),
+              std::string::npos)
+        << screen_.dump_text();
 }
 
 // Each of these crashes libvterm 0.1.4 or hangs it: an unknown status request, a

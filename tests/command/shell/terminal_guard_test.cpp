@@ -77,6 +77,28 @@ TEST(TerminalGuard, RewritesWhatLibvtermMishandles) {
     }
 }
 
+TEST(TerminalGuard, SizeReportsAreAnsweredAndOtherWindowOperationsNot) {
+    struct Case {
+        const char* input;
+        const char* replies;
+    };
+    const Case cases[] = {
+        {"\x1b[18t", "\x1b[8;43;80t"},
+        {"\x1b[19t", "\x1b[9;43;80t"},
+        {"\x1b[18t\x1b[18t", "\x1b[8;43;80t\x1b[8;43;80t"},
+        {"\x1b[14t\x1b[18;1t\x1b[t\x1b[21t", ""},
+    };
+    for (const Case& c : cases) {
+        TerminalGuard guard;
+        guard.set_size(43, 80);
+        std::string out;
+        guard.pass(std::string_view(c.input), out);
+        EXPECT_EQ(out.find('t'), std::string::npos) << c.input;  // libvterm sees none of them
+        EXPECT_EQ(guard.take_replies(), c.replies) << c.input;
+        EXPECT_EQ(guard.take_replies(), "");
+    }
+}
+
 TEST(TerminalGuard, RepeatCountIsCappedAndRepeatsTheCharacterWrittenBefore) {
     TerminalGuard guard;
     guard.set_last_character('=');

@@ -195,11 +195,18 @@ TEST(Viewer, SpeedKeys) {
     EXPECT_EQ(adjusted_speed(9001, 'h'), 1);
     EXPECT_EQ(adjusted_speed(1, 'L'), 3001);
     EXPECT_EQ(adjusted_speed(1, 'x'), std::nullopt);
-    // Ten microseconds a step: about 5 ms a line at 501, 30 ms at the slow 3,001.
-    const std::pair<int, std::int64_t> delays[] = {{-500, 0},   {0, 0},        {1, 10},
-                                                   {501, 5010}, {3001, 30010}, {9001, 90010}};
-    for (const auto& [speed, microseconds] : delays)
-        EXPECT_EQ(line_delay_microseconds(speed), microseconds) << speed;
+    // Ten microseconds a step; on a terminal 5 ms more a line: about 200 lines a second
+    // at the start speed, 100 at 501, under 30 at the slow 3,001.
+    struct Delay {
+        int speed;
+        std::int64_t headless, terminal;
+    };
+    const Delay delays[] = {{-500, 0, 5000},    {0, 0, 5000},         {1, 10, 5010},
+                            {501, 5010, 10010}, {3001, 30010, 35010}, {9001, 90010, 95010}};
+    for (const auto& [speed, headless, terminal] : delays) {
+        EXPECT_EQ(line_delay_microseconds(speed, false), headless) << speed;
+        EXPECT_EQ(line_delay_microseconds(speed, true), terminal) << speed;
+    }
 
     // Keys typed while scrolling: S and F change the speed and scrolling goes on;
     // any other key stops it at the prompt.
