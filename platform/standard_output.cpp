@@ -12,6 +12,8 @@ namespace tuvo::platform {
 namespace {
 
 constexpr std::size_t kGatherLimit = 64 * 1024;
+// How long a line may wait for others before it goes to a reader.
+constexpr std::chrono::milliseconds kLineLatency{5};
 
 // The reader of the pipe is gone: the program ends as the default action of
 // SIGPIPE ends it, also when the signal was ignored or blocked by whoever started it.
@@ -37,9 +39,19 @@ StandardOutput::~StandardOutput() {
 }
 
 void StandardOutput::write_line(std::string_view text) {
+    if (pending_.empty()) pending_since_ = std::chrono::steady_clock::now();
     pending_.append(text);
     pending_.push_back('\n');
-    if (line_by_line_ || pending_.size() >= kGatherLimit) flush();
+    if (pending_.size() >= kGatherLimit) {
+        flush();
+        return;
+    }
+    flush_if_due();
+}
+
+void StandardOutput::flush_if_due() {
+    if (!line_by_line_ || pending_.empty()) return;
+    if (std::chrono::steady_clock::now() - pending_since_ >= kLineLatency) flush();
 }
 
 bool StandardOutput::flush() {

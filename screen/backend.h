@@ -56,6 +56,9 @@ class Backend {
     // Before this program replaces itself with another that takes the terminal
     // over (the overlay): puts the user's terminal mode back, stays on the screen.
     virtual void hand_over() {}
+    // A look at the keyboard during long work that does not wait: output that has
+    // waited long enough for its reader goes out.
+    virtual void between_units() {}
 
     // Takes the screen it shows, for a backend that follows the rows leaving it.
     virtual void attach(Screen&) {}

@@ -32,6 +32,9 @@ class HeadlessBackend final : public Backend {
     void hand_over() override {
         if (output_) output_->flush();
     }
+    void between_units() override {
+        if (output_) output_->flush_if_due();
+    }
     std::optional<Key> read_key(int) override { return std::nullopt; }
     bool interactive() const override { return false; }
     bool pipe_run() const override { return pipe_run_; }

@@ -113,7 +113,10 @@ std::optional<Key> Keyboard::read_not_waiting() {
         script_.pop_front();
         return logged(key);
     }
-    if (!backend_.interactive()) return std::nullopt;
+    if (!backend_.interactive()) {
+        backend_.between_units();
+        return std::nullopt;
+    }
     const auto key = backend_.read_key(0);
     if (key) logged(*key);
     return key;

@@ -59,6 +59,8 @@ class ChildRun {
                 child_.kill(platform::PtySignal::hang_up);
                 return;
             }
+            // Lines a headless run printed go to their reader while the child works.
+            backend_.between_units();
             pass_script_keys();
             write_pending_input();
             Clock::time_point now = Clock::now();
