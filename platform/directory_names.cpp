@@ -15,8 +15,6 @@
 namespace tuvo::platform {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
-
 // The 11 characters of a DOS name packed into two integers, in byte order: comparing
 // keys compares names.
 struct NameKey {
@@ -134,10 +132,6 @@ bool preferred_over(std::string_view candidate, std::string_view current, const 
 
 }  // namespace
 
-bool is_temporary_name(std::string_view host_name) {
-    return host_name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
-}
-
 Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
     return read_directory(opendir(host_directory.c_str()));
 }
@@ -162,7 +156,6 @@ Result<DirectoryNames> DirectoryNames::read_directory(DIR* dir) {
     while (const dirent* entry = readdir(dir)) {
         if (is_dot_or_dot_dot(entry->d_name)) continue;
         std::string_view name(entry->d_name);
-        if (is_temporary_name(name)) continue;
         names.add(name, kind_of(entry->d_type));
     }
     const int error = errno;
@@ -175,7 +168,7 @@ Result<DirectoryNames> DirectoryNames::read_directory(DIR* dir) {
 DirectoryNames DirectoryNames::from_host_names(const std::vector<std::string>& host_names) {
     DirectoryNames names;
     for (const auto& name : host_names) {
-        if (!is_temporary_name(name)) names.add(name, EntryKind::unknown);
+        names.add(name, EntryKind::unknown);
     }
     names.assign_names();
     return names;

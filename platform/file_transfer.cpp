@@ -1,8 +1,11 @@
 // In-kernel copies with copy_file_range, falling back to pread and pwrite where
 // the file systems cannot (another file system type, a file whose contents the
-// kernel makes up as it is read and which copy_file_range sees as empty).
+// kernel makes up as it is read and which copy_file_range sees as empty). The
+// holes of a sparse input are found with lseek, which costs two calls a move and
+// is done only for inputs that have holes.
 #include "platform/file_transfer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,8 +32,36 @@ Result<std::size_t> FileTransfer::through_buffer(std::uint64_t input_offset,
     return *read;
 }
 
+void FileTransfer::keep_holes(const FileFacts& facts) {
+    if (facts.has_holes()) sparse_size_ = facts.size;
+}
+
 Result<std::size_t> FileTransfer::move(std::uint64_t input_offset, std::uint64_t output_offset,
                                        std::size_t length, std::span<char> buffer) {
+    if (sparse_size_) {
+        const int in = input_.host_descriptor();
+        const off_t data = lseek(in, static_cast<off_t>(input_offset), SEEK_DATA);
+        if (data < 0 && errno == ENXIO) {
+            // Only a hole up to the end: the output's size makes it.
+            if (input_offset >= *sparse_size_) return std::size_t{0};
+            const std::uint64_t hole = *sparse_size_ - input_offset;
+            if (const DosStatus sized = output_.set_size(output_offset + hole);
+                sized != DosStatus::ok) {
+                return sized;
+            }
+            return static_cast<std::size_t>(hole);
+        }
+        if (data < 0) {
+            sparse_size_.reset();  // the file system cannot tell its holes
+        } else if (static_cast<std::uint64_t>(data) > input_offset) {
+            return static_cast<std::size_t>(static_cast<std::uint64_t>(data) - input_offset);
+        } else {
+            const off_t hole = lseek(in, data, SEEK_HOLE);
+            if (hole > data) {
+                length = std::min(length, static_cast<std::size_t>(hole - data));
+            }
+        }
+    }
     buffer = buffer.first(std::min(length, buffer.size()));
     if (!in_kernel_) return through_buffer(input_offset, output_offset, buffer);
     if (input_end_ == input_offset) return std::size_t{0};
@@ -55,6 +86,21 @@ Result<std::size_t> FileTransfer::move(std::uint64_t input_offset, std::uint64_t
         return through_buffer(input_offset, output_offset, buffer);
     }
     return moved;
+}
+
+TransferEnd FileTransfer::move_all(std::uint64_t& position, std::size_t chunk,
+                                   std::span<char> buffer, const std::function<bool()>& stop) {
+    for (std::uint64_t offset = 0;;) {
+        const auto moved = move(offset, position, chunk, buffer);
+        if (!moved) {
+            return moved.status() == DosStatus::disk_full ? TransferEnd::write_error
+                                                          : TransferEnd::read_error;
+        }
+        if (*moved == 0) return TransferEnd::done;
+        offset += *moved;
+        position += *moved;
+        if (stop()) return TransferEnd::stopped;
+    }
 }
 
 }  // namespace tuvo::platform

@@ -23,7 +23,7 @@ std::string found_by(const DirectoryNames& names, std::string_view dos_name) {
 TEST(DirectoryNames, ValidNamesAreSeenUpperCasedOthersUnderAliases) {
     auto names = DirectoryNames::from_host_names(
         {"readme.txt", "Quarterly report.final.docx", ".profile", "a.b.c", ".tuvo-tmp-abc123"});
-    EXPECT_EQ(names.size(), 4u);  // the temporary file is not part of the view
+    EXPECT_EQ(names.size(), 5u);  // a leftover temporary file is seen, so it can be deleted
     EXPECT_EQ(seen_as(names, "readme.txt"), "README.TXT");
     EXPECT_EQ(seen_as(names, "Quarterly report.final.docx").substr(0, 6), "QUART~");
     EXPECT_EQ(seen_as(names, ".profile").substr(0, 6), "PROFI~");
