@@ -1,10 +1,9 @@
 // The copy of one file: output name and overwrite rules, the output written
-// beside the old one (or appended to it under a guard), the block copy or the
+// as a replacement file (or appended to under a guard), the block copy or the
 // line copy, and the finishing touches (size, date and time, metadata, /CA).
 #include "command/copy_engine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -23,13 +22,9 @@ using platform::DosFile;
 using platform::DosStatus;
 
 constexpr std::size_t kBlockSize = 61440;
-// A block copy looks at the keyboard between steps. A step starts at 1 MiB and doubles
-// up to 64 MiB while it takes less than a quarter of the time Ctrl+C may wait, and
-// halves when it takes more than half of it: big steps on fast disks, a prompt Ctrl+C
-// on slow ones.
-constexpr std::size_t kFirstStep = 1024 * 1024;
-constexpr std::size_t kLargestStep = 64 * 1024 * 1024;
-constexpr std::chrono::milliseconds kBreakAnswered{100};
+// A block copy looks at the keyboard between moves; the first move is this long, and
+// the transfer lengthens the later ones while they stay quick.
+constexpr std::size_t kFirstMove = 1024 * 1024;
 constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -188,15 +183,26 @@ class OneCopy {
         if (!derive_output(task_)) return ActionOutcome::next_file;
         if (context_.same_directory &&
             std::string_view(task_.output_name).substr(2) == task_.file.name12()) {
-            show(with_fragment(Message{MessageId::output_same_as_input, task_.output_name},
-                               Fragment::copy_canceled));
-            if (state_.keyboard.break_requested()) return quit();
-            return ActionOutcome::next_file;
+            return same_file();
+        }
+        // The input is opened once, first: what it is serves the check for a copy onto
+        // itself, the permissions of a new output and the holes of a sparse file.
+        input_ = locate_current(task_);
+        if (input_) {
+            if (auto opened = DosFile::open_for_reading(*input_)) {
+                in_.emplace(std::move(*opened));
+                if (auto facts = in_->facts()) input_facts_ = *facts;
+            }
         }
         auto output =
             locate_name(task_, context_.output_drive, context_.output_directory, task_.output_name);
         if (!output) return cannot_create(DosStatus::access_denied);
         if (output->exists()) {
+            // Another name for the same file (a hard or symbolic link) is the same file.
+            if (input_facts_) {
+                const auto facts = platform::facts_of(*output);
+                if (facts && facts->same_file_as(*input_facts_)) return same_file();
+            }
             if (context_.has(SwitchId::no_overwrite)) {
                 show(Message{MessageId::output_file_exists, task_.output_name});
                 return ActionOutcome::next_file;
@@ -214,8 +220,14 @@ class OneCopy {
     }
 
   private:
+    ActionOutcome same_file() {
+        show(with_fragment(Message{MessageId::output_same_as_input, task_.output_name},
+                           Fragment::copy_canceled));
+        if (state_.keyboard.break_requested()) return quit();
+        return ActionOutcome::next_file;
+    }
+
     ActionOutcome copy_to(platform::Location& output) {
-        const auto input = locate_current(task_);
         const bool append = context_.has(SwitchId::concatenate) && output.exists();
         std::optional<platform::ReplacementFile> replacement;
         std::optional<DosFile> appended;
@@ -224,20 +236,20 @@ class OneCopy {
             if (!opened) return cannot_create(opened.status());
             appended.emplace(std::move(*opened));
         } else {
-            const platform::SourceName source{input ? input->host_name : std::string_view{},
-                                              input ? input->name : platform::DosName{}};
-            auto begun = platform::ReplacementFile::begin(output, input ? &source : nullptr);
+            const platform::SourceName source{input_ ? input_->host_name : std::string_view{},
+                                              input_ ? input_->name : platform::DosName{}};
+            auto begun = platform::ReplacementFile::begin(output, input_ ? &source : nullptr,
+                                                          input_facts_ ? &*input_facts_ : nullptr);
             if (!begun) return cannot_create(begun.status());
             replacement.emplace(std::move(*begun));
         }
         DosFile& out = append ? *appended : replacement->file();
 
-        auto in =
-            input ? DosFile::open_for_reading(*input) : platform::Result<DosFile>(input.status());
-        if (!in) {
+        if (!in_) {
             report_not_found(task_, task_.file.full_specification());
             return ActionOutcome::abandon;
         }
+        DosFile& in = *in_;
         std::optional<platform::AppendGuard> guard;
         AppendTail tail;
         if (append) {
@@ -254,16 +266,17 @@ class OneCopy {
 
         std::uint64_t position = tail.start;
         const bool lines = !context_.line_selection.empty();
-        const Step step = lines ? copy_lines(*in, out, position) : copy_blocks(*in, out, position);
+        const Step step =
+            lines ? copy_lines(in, out, position) : copy_blocks(in, out, position, !append);
         // A new file is as long as what was written; an output appended to is cut
         // where the append ended.
         if (step == Step::done && (!append || out.set_size(position) == DosStatus::ok)) {
             if (!lines && !context_.has(SwitchId::concatenate)) {
-                // Execute bits, extended attributes and the time to the nanosecond;
-                // a file system that keeps fewer of them still gets the data.
-                (void)platform::copy_metadata(*in, out);
+                // Extended attributes and the time to the nanosecond (the execute bits
+                // came with the file); a file system that keeps fewer still gets the data.
+                (void)platform::copy_metadata(in, out);
             }
-            return finish(replacement, guard, out, *input);
+            return finish(replacement, guard, out, *input_);
         }
         if (append && tail.end_marks + tail.nuls > 0) put_back(out, tail);
         if (step == Step::read_error) {
@@ -295,35 +308,22 @@ class OneCopy {
         return ActionOutcome::next_file;
     }
 
-    Step copy_blocks(const DosFile& in, DosFile& out, std::uint64_t& position) {
-        const std::span<char> buffer = block_buffer(state_);
+    // A fresh output keeps the holes of a sparse input.
+    Step copy_blocks(const DosFile& in, DosFile& out, std::uint64_t& position, bool fresh) {
         platform::FileTransfer transfer(in, out);
-        // A file is copied up to the size it had when opened; a file whose size says
-        // nothing (0, as the kernel's own files have) is copied until its end is met.
-        const std::uint64_t size = in.size_at_open();
-        std::size_t step = kFirstStep;
-        for (std::uint64_t offset = 0; size == 0 || offset < size;) {
-            const std::size_t length =
-                size == 0 ? step
-                          : static_cast<std::size_t>(std::min<std::uint64_t>(step, size - offset));
-            const auto started = std::chrono::steady_clock::now();
-            const auto moved = transfer.move(offset, position, length, buffer);
-            if (!moved) {
-                return moved.status() == DosStatus::disk_full ? Step::write_error
-                                                              : Step::read_error;
-            }
-            if (*moved == 0) return Step::done;
-            offset += *moved;
-            position += *moved;
-            if (state_.keyboard.break_requested()) return Step::cancelled;
-            const auto took = std::chrono::steady_clock::now() - started;
-            if (took < kBreakAnswered / 4 && *moved == length) {
-                step = std::min(step * 2, kLargestStep);
-            } else if (took > kBreakAnswered / 2) {
-                step = std::max(step / 2, kBlockSize);
-            }
+        if (fresh && input_facts_) transfer.keep_holes(*input_facts_);
+        switch (transfer.move_all(position, kFirstMove, block_buffer(state_),
+                                  [this] { return state_.keyboard.break_requested(); })) {
+            case platform::TransferEnd::done:
+                return Step::done;
+            case platform::TransferEnd::write_error:
+                return Step::write_error;
+            case platform::TransferEnd::read_error:
+                return Step::read_error;
+            case platform::TransferEnd::stopped:
+                return Step::cancelled;
         }
-        return Step::done;
+        return Step::read_error;
     }
 
     Step copy_lines(const DosFile& in, DosFile& out, std::uint64_t& position) {
@@ -416,6 +416,9 @@ class OneCopy {
     FileTask& task_;
     ProgramState& state_;
     ExecutionContext& context_;
+    platform::Result<platform::Location> input_{DosStatus::other};
+    std::optional<DosFile> in_;  // the input, when it could be opened
+    std::optional<platform::FileFacts> input_facts_;
 };
 
 }  // namespace

@@ -6,10 +6,13 @@
 // extended attributes on the copy. /CC appends every file to one output, /CCA
 // in front of its trailing Ctrl-Z and NUL bytes; /CA clears the input's A.
 //
-// An output is never written in place: a new copy is written beside it and
-// takes its name only when complete, and an append that fails is cut back to
-// the output's old contents, so a full disk or Ctrl+C never damages a file
-// that was there before.
+// An output is never written in place: a new copy is written without a name
+// (or under a temporary one) and takes the output's name only when complete,
+// and an append that fails or is stopped is cut back to the output's old
+// contents, so a full disk, Ctrl+C, a signal or a kill never damages a file
+// that was there before. A copy onto the same file under another name (a hard
+// or symbolic link) is refused as a copy onto itself; a copy of a sparse file
+// keeps its holes.
 #pragma once
 
 #include "command/execute.h"

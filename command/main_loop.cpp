@@ -13,6 +13,7 @@
 #include "command/shell/shell_command.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
@@ -39,6 +40,8 @@ class MainLoop {
 
     void run() {
         while (loop_.resume != LoopStep::end) {
+            // A termination signal ends the program after the piece it interrupted.
+            if (platform::termination_signal() != 0) break;
             switch (loop_.resume) {
                 case LoopStep::next_piece:
                     next_piece();
@@ -75,9 +78,14 @@ class MainLoop {
 
     // Step 3 and 4: the next line from the command file, else from the keyboard.
     void read_next_line() {
+        // The keyboard is looked at between two lines of a command file, so that
+        // Ctrl+C ends one that never ends (one that runs itself, say); other typed
+        // keys wait for the prompt.
         if (state_.command_file) {
             std::string line;
-            if (state_.command_file->next_line(line)) {
+            const bool cancelled = state_.keyboard.ctrl_c_typed_ahead();
+            if (cancelled) show_line(state_.screen, "^C");
+            if (!cancelled && state_.command_file->next_line(line)) {
                 loop_.input_line = std::string(trim_right(line));
                 line_from_file_ = true;
                 loop_.resume = LoopStep::run_input_line;

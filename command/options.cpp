@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace tuvo {
 namespace {
 
@@ -151,7 +153,16 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
             if (!tail.empty()) tail += ' ';
             tail += args[i];
         }
-        options.tail = tail;
+        // TUVO keeps its command lines in code page 437: words in UTF-8 are taken into it,
+        // and bytes that are not UTF-8 are code page 437 already.
+        if (std::optional<std::string> dos_tail = cp437::from_host_text(tail)) {
+            options.tail = std::move(dos_tail);
+        } else if (!cp437::is_utf8(tail)) {
+            options.tail = tail;
+        } else {
+            error = "tuvo: the command holds a character that code page 437 cannot hold: " + tail;
+            return false;
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "command/messages.h"
 #include "platform/environment.h"
+#include "platform/termination.h"
 #include "platform/tty.h"
 #include "system/config.h"
 
@@ -40,6 +41,8 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
                                            std::vector<platform::DriveMapping> mappings,
                                            std::vector<ScriptKey> script, bool scripted,
                                            std::string& error) {
+    // Before the terminal library starts, so that its handlers do not take the place of these.
+    platform::catch_termination_signals();
     bool stdout_terminal = platform::stdout_is_terminal();
     bool headless = options.headless || !stdout_terminal;
     std::unique_ptr<Backend> backend;
@@ -74,6 +77,11 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
     if (options.rows == 43 && rows != 43)
         show_line(state->screen, tall_screen_refused_line(state->backend->terminal_rows()));
     return state;
+}
+
+int session_exit_code(int code) {
+    const int signal = platform::termination_signal();
+    return signal != 0 ? 128 + signal : code;
 }
 
 bool close_session(ProgramState& state) {

@@ -1,7 +1,8 @@
 // A session of either program: the backend chosen by the options (a terminal,
 // or headless for tests and scripts), the program state built around it with
 // its drives and key script, and the end of the session (the screen dumps of
-// the test interface, 43 lines back to 25, the terminal put back).
+// the test interface, 43 lines back to 25, the terminal put back, also after a
+// termination signal).
 #pragma once
 
 #include <memory>
@@ -27,5 +28,9 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
 // Ends a session: writes the dumps, switches back to 25 lines and leaves the screen to the
 // user; false when a dump could not be written (said on standard error).
 bool close_session(ProgramState& state);
+
+// The exit code of a session that would end with `code`: 128 plus the signal once a
+// termination signal has ended it.
+int session_exit_code(int code);
 
 }  // namespace tuvo

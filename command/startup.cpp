@@ -16,6 +16,7 @@
 #include "platform/environment.h"
 #include "platform/private_file.h"
 #include "platform/program_chain.h"
+#include "platform/termination.h"
 #include "system/program_files.h"
 
 namespace tuvo {
@@ -135,12 +136,15 @@ int run_program(const ProgramOptions& given) {
         run_main_loop(*state);
     } catch (const ScriptEnded&) {
         // The key script is used up: the program ends as at Alt+F10.
+    } catch (const Terminated&) {
+        // A termination signal: the work in progress has been ended; the session closes.
     }
     const bool closed = close_session(*state);
-    write_last_directory(*state);
-    if (!closed) return 1;
+    // A program ended from outside leaves the shell where it was.
+    if (platform::termination_signal() == 0) write_last_directory(*state);
+    if (!closed) return session_exit_code(1);
     // A one-shot run tells a script what happened; an interactive one ends with 0.
-    return state->loop.one_shot ? state->run_status.one_shot_exit_code() : 0;
+    return session_exit_code(state->loop.one_shot ? state->run_status.one_shot_exit_code() : 0);
 }
 
 }  // namespace tuvo

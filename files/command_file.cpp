@@ -2,9 +2,11 @@
 // command file that reads its blocks through the platform layer.
 #include "files/command_file.h"
 
+#include <optional>
 #include <span>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "platform/location.h"
 
@@ -56,6 +58,14 @@ int CommandFileLines::peek() {
 }
 
 bool CommandFileLines::next_line(std::string& line) {
+    if (!cut_line(line)) return false;
+    // A line written on the host in UTF-8 becomes code page 437 text; bytes that are not
+    // UTF-8 are code page 437 already.
+    if (std::optional<std::string> dos_line = cp437::from_host_text(line)) line = *dos_line;
+    return true;
+}
+
+bool CommandFileLines::cut_line(std::string& line) {
     line.clear();
     while (!ended_) {
         const int byte = peek();

@@ -1,7 +1,9 @@
 // A command file being read by the main loop: STD.TVC at start or the file of
 // /XC. Lines are read one at a time into the 77-character input line: a longer
 // line goes on as the next line, NUL bytes read as blanks, CR LF, LF or CR end a
-// line, and Ctrl-Z or the physical end ends the file. Whatever the bytes are,
+// line, and Ctrl-Z or the physical end ends the file. A line that is UTF-8 text
+// (a file written on the host) is taken into code page 437; any other line is
+// code page 437 as it stands. Whatever the bytes are,
 // every read makes progress, so no content can make the reader loop or fail.
 #pragma once
 
@@ -49,6 +51,8 @@ class CommandFileLines {
   private:
     // The byte at offset_, or -1 at the end of the bytes.
     int peek();
+    // Cuts the next line's bytes into line; false at the end of the file.
+    bool cut_line(std::string& line);
 
     ReadAt read_at_;
     std::uint64_t offset_;

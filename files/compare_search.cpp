@@ -146,7 +146,12 @@ ActionOutcome compare_file(FileTask& task) {
     auto output = output_location ? DosFile::open_for_reading(*output_location)
                                   : platform::Result<DosFile>(output_location.status());
     if (!output) {
-        show_task_message(task, Message{MessageId::no_file_matching, task.output_name});
+        // A file that is there but cannot be read is not a missing one.
+        if (output_location && output_location->exists()) {
+            report_not_found(task, full_output_specification(task));
+        } else {
+            show_task_message(task, Message{MessageId::no_file_matching, task.output_name});
+        }
         return ActionOutcome::next_file;
     }
     const auto input_location = locate_current(task);

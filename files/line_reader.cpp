@@ -334,6 +334,8 @@ class LineReader {
     Next function_key(Key key);
     Next run_at_once(std::string_view command);
     Next type(std::uint8_t character);
+    // A typed character the line does not take: the bell sounds, the line stays.
+    Next refuse();
     Next finish(ReadOutcome outcome);
 
     bool at_empty_start() const {
@@ -493,12 +495,19 @@ Next LineReader::handle(Key key) {
     }
     if (Handler handler = find_handler(ending_keys(), key)) return (this->*handler)();
     if (Handler handler = find_handler(editing_keys(), key)) return (this->*handler)();
+    if (key.is_ext(scan::kForeignCharacter)) return refuse();
     if (key.extended || key.code < 32 || key.code == ascii::kCtrlBackspace) return Next::keep_going;
     return type(key.code);
 }
 
+Next LineReader::refuse() {
+    screen_.bell();
+    return Next::keep_going;
+}
+
 Next LineReader::type(std::uint8_t character) {
-    if (end_state_) return Next::keep_going;
+    // A full line takes no more: the bell says so, as for a character the line cannot hold.
+    if (end_state_) return refuse();
     if (insert_) {
         // The rest of the line moves one to the right; its last character is lost.
         line_.insert(cursor_ - 1, 1, static_cast<char>(character));

@@ -13,6 +13,7 @@
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
 #include "platform/file_ops.h"
+#include "platform/safe_output.h"
 #include "platform/text.h"
 #include "screen/box_descriptor.h"
 #include "screen/field_entry.h"
@@ -473,8 +474,27 @@ ActionOutcome move_file(FileTask& task) {
     const std::string target =
         (directory == "\\" ? directory : directory + "\\") + (name ? name->plain() : "");
     auto to = locate_name(task, task.context.output_drive, directory, task.output_name);
-    const platform::DosStatus status =
+    platform::DosStatus status =
         to ? platform::rename_entry(task.state.drives, *from, *to) : to.status();
+    bool stopped = false;
+    if (status == platform::DosStatus::not_same_device) {
+        // The drive's directories lie on more than one file system: the file is moved as
+        // mv moves it, by a complete copy and the input's deletion.
+        const std::span<char> buffer(reinterpret_cast<char*>(task.state.copy_buffer.data()),
+                                     task.state.copy_buffer.size());
+        status = platform::move_by_copying(*from, *to, buffer, [&] {
+            stopped = task.state.keyboard.break_requested();
+            return stopped;
+        });
+        if (stopped) {
+            cancel_command(task);
+            return ActionOutcome::quit;
+        }
+        if (status == platform::DosStatus::disk_full) {
+            show_task_message(task, Message{MessageId::write_error, ""});
+            return ActionOutcome::next_file;
+        }
+    }
     switch (status) {
         case platform::DosStatus::ok: {
             entry_added(task, *to);

@@ -163,7 +163,8 @@ void report_action(FileTask& task, ReportItems items);
 // its read-only check; sets task.done when the file is gone.
 void delete_current_file(FileTask& task, bool destroy);
 
-// /MF: moves each file into the output directory under its derived name.
+// /MF: moves each file into the output directory under its derived name (across a
+// mount point inside the drive by a complete copy and the input's deletion).
 void run_move_files(ProgramState& state, ExecutionContext& context);
 // /AC: clears the given attributes of each file.
 void run_clear_attributes(ProgramState& state, ExecutionContext& context);

@@ -14,7 +14,7 @@
 
 #include "command/shell/child_terminal.h"
 #include "command/shell/terminal_guard.h"
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/keys.h"
 #include "screen/screen.h"
 

@@ -13,6 +13,7 @@
 #include "overlay/chain_state.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void run_and_chain_back(tuvo::ProgramState& state, const std::string& command) {
     using namespace tuvo;
     run_resident_command(state, command);
     after_dos_command(state);
+    if (platform::termination_signal() != 0) return;  // ended from outside: no chain back
     std::string tuvo = platform::executable_directory().value_or(".") + "/tuvo";
     if (platform::is_executable_file(tuvo)) {
         auto bytes = encode_carried_state(capture_carried_state(state, state.options));
@@ -72,7 +74,9 @@ int main(int argc, char** argv) {
         run_and_chain_back(*state, carried->current_command);
     } catch (const ScriptEnded&) {
         // The key script ran out while the command ran: the session ends here.
+    } catch (const Terminated&) {
+        // A termination signal: the session closes and the terminal is put back.
     }
     close_session(*state);
-    return 0;
+    return session_exit_code(0);
 }

@@ -16,8 +16,6 @@
 namespace tuvo::platform {
 namespace {
 
-constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
-
 // The 11 characters of a DOS name packed into two integers, in byte order: comparing
 // keys compares names.
 struct NameKey {
@@ -121,13 +119,6 @@ bool is_dot_or_dot_dot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-std::string lower_case(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
 // Among host names that fold to the same DOS name, the one a lookup finds.
 bool preferred_over(std::string_view candidate, std::string_view current, const std::string& exact,
                     const std::string& lowered) {
@@ -141,10 +132,6 @@ bool preferred_over(std::string_view candidate, std::string_view current, const 
 }
 
 }  // namespace
-
-bool is_temporary_name(std::string_view host_name) {
-    return host_name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix;
-}
 
 Result<DirectoryNames> DirectoryNames::read(const std::string& host_directory) {
     return read_directory(opendir(host_directory.c_str()));
@@ -170,7 +157,6 @@ Result<DirectoryNames> DirectoryNames::read_directory(DIR* dir) {
     while (const dirent* entry = readdir(dir)) {
         if (is_dot_or_dot_dot(entry->d_name)) continue;
         std::string_view name(entry->d_name);
-        if (is_temporary_name(name)) continue;
         names.add(name, kind_of(entry->d_type));
     }
     const int error = errno;
@@ -183,7 +169,7 @@ Result<DirectoryNames> DirectoryNames::read_directory(DIR* dir) {
 DirectoryNames DirectoryNames::from_host_names(const std::vector<std::string>& host_names) {
     DirectoryNames names;
     for (const auto& name : host_names) {
-        if (!is_temporary_name(name)) names.add(name, EntryKind::unknown);
+        names.add(name, EntryKind::unknown);
     }
     names.assign_names();
     return names;
@@ -267,8 +253,8 @@ std::optional<std::size_t> DirectoryNames::find(const DosName& name) const {
     // Aliases never equal a name some entry folds to, so a name is either seen under it by
     // one entry or is the folded name of a clashing group (or neither).
     std::optional<std::size_t> folded;
-    std::string exact = name.plain();
-    std::string lowered = lower_case(exact);
+    std::string exact = host_spelling(name, false);
+    std::string lowered = host_spelling(name, true);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Stored& stored = entries_[i];
         if (stored.dos_name == name) return i;
@@ -303,8 +289,8 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
     }
     // Without "~" the name is no alias: it finds the host names that fold to it, and the
     // exact and lower-case spellings win over any other, so those are tried first.
-    std::string exact = name.plain();
-    std::string lowered = lower_case(exact);
+    std::string exact = host_spelling(name, false);
+    std::string lowered = host_spelling(name, true);
     for (const std::string* candidate : {&exact, &lowered}) {
         struct stat st {};
         if (lstat(host::join(host_directory, *candidate).c_str(), &st) == 0) {

@@ -5,7 +5,8 @@
 // alias depends only on its host name and the names it clashes with.
 //
 // Building the view reads the directory once and touches no entry's inode.
-// TUVO's own temporary files (see safe_output.h) are left out of the view.
+// A temporary file that a killed TUVO left behind (see safe_output.h) is part
+// of the view like any file, so that the user can see it and delete it.
 #pragma once
 
 #include <dirent.h>
@@ -23,9 +24,6 @@ namespace tuvo::platform {
 
 // The kind of an entry as the directory itself reports it (without a stat).
 enum class EntryKind : std::uint8_t { unknown, file, directory, symlink, special };
-
-// Whether a host name is one of TUVO's temporary files, hidden from every listing.
-bool is_temporary_name(std::string_view host_name);
 
 class DirectoryNames {
   public:

@@ -14,6 +14,29 @@
 
 namespace tuvo::platform {
 
+namespace {
+
+FileFacts facts_from(const struct stat& st) {
+    FileFacts facts;
+    facts.device = static_cast<std::uint64_t>(st.st_dev);
+    facts.inode = static_cast<std::uint64_t>(st.st_ino);
+    facts.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+    facts.owner = static_cast<std::uint32_t>(st.st_uid);
+    facts.group = static_cast<std::uint32_t>(st.st_gid);
+    facts.size = static_cast<std::uint64_t>(st.st_size);
+    facts.allocated = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    return facts;
+}
+
+}  // namespace
+
+Result<FileFacts> facts_of(const Location& file) {
+    if (!file.exists() || file.outside_drive) return DosStatus::other;
+    struct stat st {};
+    if (stat(file.host_path().c_str(), &st) != 0) return status_from_last_error();
+    return facts_from(st);
+}
+
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
         (void)close();
@@ -142,6 +165,12 @@ DosStatus DosFile::set_size(std::uint64_t size) {
     if (ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) return status_from_last_error();
     written_ = true;
     return DosStatus::ok;
+}
+
+Result<FileFacts> DosFile::facts() const {
+    struct stat st {};
+    if (fstat(fd_.get(), &st) != 0) return status_from_last_error();
+    return facts_from(st);
 }
 
 Result<Timestamp> DosFile::modification_time() const {

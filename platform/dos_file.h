@@ -15,6 +15,28 @@
 
 namespace tuvo::platform {
 
+// What one look at a file tells: which file it is (device and inode, the same
+// through every hard and symbolic link), its permissions and owner, its size and
+// how much of it the disk holds.
+struct FileFacts {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0;  // the permission bits (07777)
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t size = 0;
+    std::uint64_t allocated = 0;  // bytes the disk holds for it
+
+    bool same_file_as(const FileFacts& other) const {
+        return device == other.device && inode == other.inode;
+    }
+    // Whether the file has holes the disk does not hold.
+    bool has_holes() const { return allocated < size; }
+};
+
+// The facts of the file at a location, through symbolic links.
+Result<FileFacts> facts_of(const Location& file);
+
 class DosFile {
   public:
     DosFile() = default;
@@ -42,6 +64,11 @@ class DosFile {
     Result<std::uint64_t> size() const;
     // The size of an existing file as it was opened (no further system call).
     std::uint64_t size_at_open() const { return size_at_open_; }
+    // What the open file is (one fstat).
+    Result<FileFacts> facts() const;
+    // Leaves the attributes as they stand when the file is closed: A is not set for
+    // the writes (a file that was given another file's attributes on purpose).
+    void keep_attributes() { written_ = false; }
     // Cuts or extends the file to `size` bytes.
     DosStatus set_size(std::uint64_t size);
     // The file's modification time.

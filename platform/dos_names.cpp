@@ -2,6 +2,8 @@
 // The alias hash is FNV-1a over the host name's bytes, so an alias is the same on
 // every machine and in every run.
 #include "platform/dos_names.h"
+
+#include "platform/cp437.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -13,10 +15,8 @@ namespace {
 constexpr std::string_view kDosPunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::string_view kAliasDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr unsigned kLastLevel = 5;  // "~" and 7 hash characters, no base characters
-
-char lower(char ch) {
-    return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
+// The longest host name that can be an 8.3 name: 11 characters of two UTF-8 bytes and the dot.
+constexpr std::size_t kLongestDirectName = 23;
 
 std::uint64_t fnv1a(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -35,11 +35,13 @@ std::uint64_t mix(std::uint64_t hash, unsigned attempt) {
     return z ^ (z >> 31);
 }
 
-// Copies up to `limit` DOS characters of `text` (upper-cased) into `out`, skipping the rest.
+// Copies up to `limit` ASCII DOS characters of `text` (upper-cased) into `out`, skipping the
+// rest: the bytes of a UTF-8 character never enter an alias.
 std::uint8_t take_dos_chars(std::string_view text, std::size_t limit, char* out) {
     std::uint8_t taken = 0;
     for (char ch : text) {
         if (taken == limit) break;
+        if (static_cast<unsigned char>(ch) >= 0x80) continue;
         char up = upper(ch);
         if (is_dos_name_char(up)) out[taken++] = up;
     }
@@ -57,12 +59,46 @@ struct DosCharTable {
             valid[static_cast<unsigned char>(ch)] = true;
     }
 };
+
+// A host name's characters upper-cased into code page 437 bytes; nothing when one is
+// not UTF-8 or upper-cases to a character beyond ASCII that is no capital of the code page.
+std::optional<std::string> upper_cased_host_name(std::string_view host_name) {
+    std::string text;
+    std::size_t pos = 0;
+    while (pos < host_name.size()) {
+        const std::optional<char32_t> ch = cp437::next_utf8(host_name, pos);
+        if (!ch) return std::nullopt;
+        if (*ch < 0x80) {
+            text.push_back(static_cast<char>(*ch));
+            continue;
+        }
+        const std::optional<std::uint8_t> byte = cp437::from_unicode(cp437::to_capital(*ch));
+        if (!byte || !cp437::is_capital(*byte)) return std::nullopt;
+        text.push_back(static_cast<char>(*byte));
+    }
+    return text;
+}
+
+// Whether a host name holds a capital letter: A-Z or one of the code page's capitals.
+bool has_capitals(std::string_view host_name) {
+    std::size_t pos = 0;
+    while (pos < host_name.size()) {
+        const std::optional<char32_t> ch = cp437::next_utf8(host_name, pos);
+        if (!ch) {
+            ++pos;
+            continue;
+        }
+        if (cp437::to_small(*ch) != *ch) return true;
+    }
+    return false;
+}
 constexpr DosCharTable kDosChars;
 
 }  // namespace
 
 bool is_dos_name_char(char ch) {
-    return kDosChars.valid[static_cast<unsigned char>(ch)];
+    const auto byte = static_cast<unsigned char>(ch);
+    return kDosChars.valid[byte] || (byte >= 0x80 && cp437::is_capital(byte));
 }
 
 DosName::DosName() {
@@ -179,10 +215,25 @@ bool DosPattern::matches(const DosName& name) const {
 }
 
 std::optional<DosName> direct_dos_name(std::string_view host_name) {
-    if (host_name.empty() || host_name.front() == '.' || host_name.back() == '.') {
+    if (host_name.empty() || host_name.size() > kLongestDirectName || host_name.front() == '.' ||
+        host_name.back() == '.') {
         return std::nullopt;
     }
-    return DosName::parse(host_name);
+    const bool ascii = std::all_of(host_name.begin(), host_name.end(),
+                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) return DosName::parse(host_name);
+    const std::optional<std::string> upper_name = upper_cased_host_name(host_name);
+    if (!upper_name) return std::nullopt;
+    return DosName::parse(*upper_name);
+}
+
+std::string host_spelling(const DosName& name, bool small_letters) {
+    std::string text;
+    for (char ch : name.plain()) {
+        char32_t glyph = cp437::to_unicode(static_cast<std::uint8_t>(ch));
+        cp437::append_utf8(text, small_letters ? cp437::to_small(glyph) : glyph);
+    }
+    return text;
 }
 
 AliasMaker::AliasMaker(std::string_view host_name) : hash_(fnv1a(host_name)) {
@@ -222,14 +273,7 @@ DosName alias_candidate(std::string_view host_name, unsigned attempt) {
 
 std::string choose_host_name(const DosName& name, const SourceName* source) {
     if (source != nullptr && source->dos_name == name) return std::string(source->host_name);
-    std::string plain = name.plain();
-    bool source_has_capitals =
-        source == nullptr || std::any_of(source->host_name.begin(), source->host_name.end(),
-                                         [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-    if (!source_has_capitals) {
-        std::transform(plain.begin(), plain.end(), plain.begin(), lower);
-    }
-    return plain;
+    return host_spelling(name, source != nullptr && !has_capitals(source->host_name));
 }
 
 }  // namespace tuvo::platform

@@ -4,9 +4,12 @@
 // name that is no valid 8.3 name is seen; and the host name chosen for a file
 // TUVO creates.
 //
-// The DOS name characters are the letters, the digits and !#$%&'()-@^_`{}~.
-// Bytes from 128 up are not among them: a host name holding any (UTF-8 names)
-// is seen under an alias, so that every name shown is plain ASCII.
+// DOS names are code page 437 text. The DOS name characters are the capital
+// letters (A-Z and the code page's own: Ç Ü É Ä Å Æ Ö Ñ Γ Σ Φ Θ Ω), the digits and
+// !#$%&'()-@^_`{}~. Host names are UTF-8: `café.txt` is seen as CAFÉ.TXT, and
+// CAFÉ.TXT is spelled café.txt or CAFÉ.TXT on the host. A host name with a
+// character whose capital the code page lacks (à, ß, ÿ, Cyrillic) or with bytes
+// that are not UTF-8 is seen under an alias, and aliases hold ASCII only.
 #pragma once
 
 #include <array>
@@ -17,7 +20,7 @@
 
 namespace tuvo::platform {
 
-// Whether a character may appear in a DOS name (upper-case letters only).
+// Whether a code page 437 character may appear in a DOS name (capital letters only).
 bool is_dos_name_char(char ch);
 
 // A DOS file name in the fixed 8 + 3 layout, blank padded, in capitals.
@@ -69,9 +72,13 @@ class DosPattern {
     std::array<char, 11> chars_;
 };
 
-// The DOS name a host name is seen under directly: its upper-case form when that is a
-// valid 8.3 name (no leading or final "."); nothing when the name needs an alias.
+// The DOS name a host name is seen under directly: its upper-case form in code page 437
+// when that is a valid 8.3 name (no leading or final "."); nothing when the name needs an
+// alias.
 std::optional<DosName> direct_dos_name(std::string_view host_name);
+
+// A DOS name as a host name (UTF-8): in capitals, or in small letters.
+std::string host_spelling(const DosName& name, bool small_letters);
 
 // The alias candidates of one host name: up to 5 DOS characters of the base, "~", two
 // characters from a hash of the whole name, up to 3 characters of the last extension.
@@ -100,8 +107,8 @@ struct SourceName {
 };
 
 // The host name for a new entry named `name`: the source's host name when the DOS name is
-// kept; otherwise the DOS name in lower case when the source's host name has no capitals,
-// else (and without a source) in capitals.
+// kept; otherwise the DOS name in small letters when the source's host name has no
+// capitals, else (and without a source) in capitals; in UTF-8 either way.
 std::string choose_host_name(const DosName& name, const SourceName* source);
 
 }  // namespace tuvo::platform

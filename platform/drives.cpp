@@ -20,9 +20,11 @@ constexpr const char* kLabelAttribute = "user.DOSLABEL";
 constexpr std::size_t kMaxLabelLength = 11;
 
 // A volume label in capitals; nothing when it is empty, too long or holds a refused character.
+// A label is stored on the host as it is, so it keeps to ASCII.
 std::optional<std::string> normalized_label(std::string_view label) {
     std::string text;
     for (char ch : label) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return std::nullopt;
         char up = upper(ch);
         if (!is_dos_name_char(up) && up != ' ' && up != '.') return std::nullopt;
         text += up;

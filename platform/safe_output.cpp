@@ -1,9 +1,10 @@
-// Replacement files, append guards and the metadata of copies.
+// Replacement files, append guards, the metadata of copies and moves by copying.
 #include "platform/safe_output.h"
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -12,125 +13,220 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_transfer.h"
 #include "platform/host_io.h"
 #include "platform/stored_attributes.h"
 
 namespace tuvo::platform {
 namespace {
 
+constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
 constexpr const char* kTemporaryTemplate = ".tuvo-tmp-XXXXXX";
+constexpr std::string_view kNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Tries at a free temporary name before giving up.
+constexpr int kTemporaryNameTries = 32;
+// A move by copying looks at `stop` after this many bytes.
+constexpr std::size_t kMoveChunk = 1 << 20;
+
+// A file made here has no stored attributes, so it reads as archived already:
+// closing it need not mark it written.
+constexpr bool kFreshFileIsArchived = false;
 
 bool copied_attribute(std::string_view name) {
     return name != stored::kDosAttribName && name.rfind("user.tuvo.", 0) != 0 &&
            name != "system.posix_acl_access";
 }
 
+// Whether a failed O_TMPFILE open means that the file system cannot make files without a name.
+bool nameless_unsupported(int error) {
+    return error == EOPNOTSUPP || error == ENOTSUP || error == EISDIR || error == EINVAL;
+}
+
+// The mode a new copy is created with, before the umask (which the kernel applies, as
+// for any new file): the owner may always read and write it, group and others only
+// what they had of the input; the input's execute bits are kept.
+mode_t creation_mode(const FileFacts* input) {
+    if (input == nullptr) return 0666;
+    return (0666 | (input->mode & 0111)) & (input->mode | 0700);
+}
+
+// A temporary name in a directory that nothing holds at the moment it is chosen.
+std::string temporary_name(const std::string& directory) {
+    unsigned char random[8] = {};
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        const auto seed = static_cast<unsigned long>(getpid()) ^
+                          static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(&random));
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            random[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string name(kTemporaryPrefix);
+    for (const unsigned char byte : random)
+        name.push_back(kNameCharacters[byte % kNameCharacters.size()]);
+    return host::join(directory, name);
+}
+
+// Gives a file without a name the path `path` (0, or an errno value: EEXIST when taken).
+int link_nameless(int fd, const std::string& path) {
+    // The descriptor itself where the kernel lets this process link it (no path to walk),
+    // else through /proc.
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return errno;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return errno;
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(Location output, std::string host_name, std::string temporary_path,
-                                 DosFile file)
+ReplacementFile::ReplacementFile(Location output, std::string host_name, std::string target_path,
+                                 bool replacing, DosFile file)
     : output_(std::move(output)),
       host_name_(std::move(host_name)),
-      temporary_path_(std::move(temporary_path)),
+      target_path_(std::move(target_path)),
+      replacing_(replacing),
+      pending_(true),
       file_(std::move(file)) {}
 
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : output_(std::move(other.output_)),
       host_name_(std::move(other.host_name_)),
+      target_path_(std::move(other.target_path_)),
+      replacing_(other.replacing_),
+      pending_(other.pending_),
       temporary_path_(std::move(other.temporary_path_)),
-      created_path_(std::move(other.created_path_)),
       file_(std::move(other.file_)) {
+    other.pending_ = false;
     other.temporary_path_.clear();
-    other.created_path_.clear();
 }
 
 ReplacementFile::~ReplacementFile() {
     abandon();
 }
 
-// A file made here has no stored attributes, so it reads as archived already:
-// closing it need not mark it written.
-constexpr bool kFreshFileIsArchived = false;
-
-Result<ReplacementFile> ReplacementFile::begin(const Location& output, const SourceName* source) {
+Result<ReplacementFile> ReplacementFile::begin(const Location& output, const SourceName* source,
+                                               const FileFacts* input, NewOutput kind) {
     if (output.outside_drive) return DosStatus::other;
     std::string host_name = output.host_name;
-    if (output.exists()) {
-        struct stat st {};
-        if (lstat(output.host_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            return DosStatus::access_denied;
+    std::string target;
+    const bool replacing = output.exists();
+    struct stat old {};
+    if (replacing) {
+        const std::string path = output.host_path();
+        struct stat link {};
+        if (lstat(path.c_str(), &link) != 0) return status_from_last_error();
+        if (S_ISDIR(link.st_mode)) return DosStatus::access_denied;
+        target = path;
+        if (S_ISLNK(link.st_mode)) {
+            // Written where the link leads; a link that leads nowhere is not written through.
+            std::optional<std::string> resolved = host::canonical(path);
+            if (!resolved) return DosStatus::access_denied;
+            target = std::move(*resolved);
         }
-        if (stat(output.host_path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
             return DosStatus::access_denied;
         }
     } else {
         host_name = choose_host_name(output.name, source);
-        // A new output is made under its own name at once, never over a name that
-        // appeared meanwhile; abandoning it removes it again.
-        std::string target = host::join(output.host_directory, host_name);
-        int fd = open(target.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
-        if (fd < 0) return status_from_last_error();
-        ReplacementFile created(output, std::move(host_name), std::string{},
-                                DosFile(host::UniqueFd(fd), kFreshFileIsArchived));
-        created.created_path_ = std::move(target);
-        return created;
+        target = host::join(output.host_directory, host_name);
     }
-    std::string temporary = host::join(output.host_directory, kTemporaryTemplate);
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return status_from_last_error();
-    host::UniqueFd owned(fd);
-    // mkostemp makes the file private; an output gets the mode of any new file.
-    if (fchmod(fd, 0666 & ~host::current_umask()) != 0) {
-        DosStatus status = status_from_last_error();
-        (void)unlink(temporary.c_str());
-        return status;
+    // A replaced output keeps its mode, a moved file its input's; both are given exactly
+    // below. A new copy takes its mode at creation, the umask applied.
+    const bool exact_mode = replacing || (input != nullptr && kind == NewOutput::moved);
+    const mode_t mode = replacing    ? (old.st_mode & 07777)
+                        : exact_mode ? static_cast<mode_t>(input->mode)
+                                     : creation_mode(input);
+    const std::string directory = host::parent_of(target);
+    std::string temporary;
+    host::UniqueFd fd(
+        open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, exact_mode ? 0600 : mode));
+    if (!fd.valid()) {
+        if (!nameless_unsupported(errno)) return status_from_last_error();
+        temporary = host::join(directory, kTemporaryTemplate);
+        const int named = mkostemp(temporary.data(), O_CLOEXEC);
+        if (named < 0) return status_from_last_error();
+        fd = host::UniqueFd(named);
     }
-    return ReplacementFile(output, std::move(host_name), std::move(temporary),
-                           DosFile(std::move(owned), kFreshFileIsArchived));
+    const int descriptor = fd.get();
+    ReplacementFile file(output, std::move(host_name), std::move(target), replacing,
+                         DosFile(std::move(fd), kFreshFileIsArchived));
+    file.temporary_path_ = std::move(temporary);
+    // Owner and group first (a change of owner clears the set-ID bits), then the mode,
+    // both before a byte is written. Ownership is given where the process may give it.
+    if (replacing) {
+        (void)!fchown(descriptor, old.st_uid, old.st_gid);
+    } else if (exact_mode) {
+        (void)!fchown(descriptor, input->owner, input->group);
+    }
+    if (exact_mode || !file.temporary_path_.empty()) {
+        // mkostemp makes its file private: a new copy under a temporary name gets its mode here.
+        const mode_t given = exact_mode ? mode : mode & ~host::current_umask();
+        if (fchmod(descriptor, given) != 0) return status_from_last_error();
+    }
+    return file;
 }
 
-DosStatus ReplacementFile::commit_created() {
-    std::string target = std::move(created_path_);
-    created_path_.clear();
-    DosStatus closed = file_.close();
-    if (closed != DosStatus::ok) {
-        (void)unlink(target.c_str());
-        return closed;
+DosStatus ReplacementFile::link_in() {
+    const int fd = file_.host_descriptor();
+    if (!replacing_) {
+        if (const int error = link_nameless(fd, target_path_); error != 0) {
+            return status_from_errno(error);
+        }
+        if (const DosStatus closed = file_.close(); closed != DosStatus::ok) {
+            (void)unlink(target_path_.c_str());
+            return closed;
+        }
+        return DosStatus::ok;
     }
-    output_.host_name = host_name_;
-    return DosStatus::ok;
+    // No call puts a file without a name over an existing one: it is linked under a
+    // temporary name, complete, and renamed over the output in one step.
+    const std::string directory = host::parent_of(target_path_);
+    std::string temporary;
+    int error = EEXIST;
+    for (int tries = 0; error == EEXIST && tries < kTemporaryNameTries; ++tries) {
+        temporary = temporary_name(directory);
+        error = link_nameless(fd, temporary);
+    }
+    if (error != 0) return status_from_errno(error);
+    DosStatus status = file_.close();
+    if (status == DosStatus::ok && rename(temporary.c_str(), target_path_.c_str()) != 0) {
+        status = status_from_last_error();
+    }
+    if (status != DosStatus::ok) (void)unlink(temporary.c_str());
+    return status;
 }
 
 DosStatus ReplacementFile::commit() {
-    if (!created_path_.empty()) return commit_created();
-    if (temporary_path_.empty()) return DosStatus::other;
-    DosStatus closed = file_.close();
-    if (closed != DosStatus::ok) {
-        abandon();
-        return closed;
-    }
-    std::string target = host::join(output_.host_directory, host_name_);
-    int error = 0;
-    if (output_.exists()) {
-        error = rename(temporary_path_.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (!pending_) return DosStatus::other;
+    DosStatus status = DosStatus::ok;
+    if (temporary_path_.empty()) {
+        status = link_in();
     } else {
-        error = host::rename_without_replacing(temporary_path_, target);
+        status = file_.close();
+        if (status == DosStatus::ok) {
+            const int error =
+                replacing_
+                    ? (rename(temporary_path_.c_str(), target_path_.c_str()) == 0 ? 0 : errno)
+                    : host::rename_without_replacing(temporary_path_, target_path_);
+            if (error == 0) {
+                temporary_path_.clear();
+            } else {
+                status = status_from_errno(error);
+            }
+        }
     }
-    if (error != 0) {
+    if (status != DosStatus::ok) {
         abandon();
-        return status_from_errno(error);
+        return status;
     }
-    temporary_path_.clear();
+    pending_ = false;
     output_.host_name = host_name_;
     return DosStatus::ok;
 }
 
 void ReplacementFile::abandon() {
+    pending_ = false;
     (void)file_.close();
-    if (!created_path_.empty()) {
-        (void)unlink(created_path_.c_str());
-        created_path_.clear();
-    }
     if (temporary_path_.empty()) return;
     (void)unlink(temporary_path_.c_str());
     temporary_path_.clear();
@@ -158,17 +254,11 @@ DosStatus AppendGuard::cut_back() {
     return status;
 }
 
-DosStatus copy_metadata(const DosFile& input, DosFile& output) {
-    int in = input.host_descriptor();
-    int out = output.host_descriptor();
-    struct stat in_st {
-    }, out_st{};
-    if (fstat(in, &in_st) != 0 || fstat(out, &out_st) != 0) return status_from_last_error();
-    // The umask is read only when there are execute bits to give.
-    const mode_t execute = in_st.st_mode & 0111;
-    mode_t mode = (out_st.st_mode & 0666) | (execute != 0 ? execute & ~host::current_umask() : 0);
-    if (mode != (out_st.st_mode & 07777) && fchmod(out, mode) != 0) return status_from_last_error();
-
+DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {
+    const int in = input.host_descriptor();
+    const int out = output.host_descriptor();
+    struct stat in_st {};
+    if (fstat(in, &in_st) != 0) return status_from_last_error();
     ssize_t length = flistxattr(in, nullptr, 0);
     if (length > 0) {
         std::vector<char> names(static_cast<std::size_t>(length));
@@ -176,7 +266,7 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output) {
         for (std::size_t at = 0; length > 0 && at < static_cast<std::size_t>(length);) {
             std::string_view name(names.data() + at);
             at += name.size() + 1;
-            if (!copied_attribute(name)) continue;
+            if (kept == Metadata::copy && !copied_attribute(name)) continue;
             std::string attribute_name(name);
             std::string value;
             if (host::get_xattr({in, nullptr}, attribute_name.c_str(), value) ==
@@ -186,8 +276,54 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output) {
             }
         }
     }
-    timespec times[2] = {{0, UTIME_OMIT}, in_st.st_mtim};
+    const timespec access_time = kept == Metadata::moved ? in_st.st_atim : timespec{0, UTIME_OMIT};
+    timespec times[2] = {access_time, in_st.st_mtim};
     if (futimens(out, times) != 0) return status_from_last_error();
+    return DosStatus::ok;
+}
+
+DosStatus move_by_copying(const Location& from, Location& to, std::span<char> buffer,
+                          const std::function<bool()>& stop) {
+    struct stat st {};
+    // Only a file is moved this way; a directory stays where it is.
+    if (lstat(from.host_path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return DosStatus::not_same_device;
+    }
+    auto input = DosFile::open_for_reading(from);
+    if (!input) return input.status();
+    const auto facts = input->facts();
+    if (!facts) return facts.status();
+    const SourceName source{from.host_name, from.name};
+    auto replacement = ReplacementFile::begin(to, &source, &*facts, NewOutput::moved);
+    if (!replacement) return replacement.status();
+    DosFile& out = replacement->file();
+    FileTransfer transfer(*input, out);
+    transfer.keep_holes(*facts);
+    std::uint64_t position = 0;
+    switch (transfer.move_all(position, kMoveChunk, buffer, stop)) {
+        case TransferEnd::done:
+            break;
+        case TransferEnd::write_error:
+            return DosStatus::disk_full;
+        case TransferEnd::read_error:
+        case TransferEnd::stopped:
+            return DosStatus::other;
+    }
+    if (const DosStatus sized = out.set_size(position); sized != DosStatus::ok) return sized;
+    (void)copy_metadata(*input, out, Metadata::moved);
+    out.keep_attributes();
+    if (const DosStatus committed = replacement->commit(); committed != DosStatus::ok) {
+        return committed;
+    }
+    const std::string copy = host::join(to.host_directory, replacement->output().host_name);
+    if (unlink(from.host_path().c_str()) != 0) {
+        // The input stays, so the copy goes: a move is never a copy.
+        const DosStatus status = status_from_last_error();
+        (void)unlink(copy.c_str());
+        return status;
+    }
+    to.host_name = replacement->output().host_name;
+    to.outside_drive = false;
     return DosStatus::ok;
 }
 

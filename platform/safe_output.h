@@ -1,17 +1,27 @@
-// Writing outputs so that a failure never destroys what was there before.
-// A ReplacementFile is written beside the output under a temporary name
-// (".tuvo-tmp-" and a unique tail: hidden from every TUVO listing) and takes
-// the output's place only on commit, in one rename; abandoned, it vanishes and
-// the old output stays byte for byte. A new output is written as a file without
-// a name where the file system offers one (it then leaves nothing behind even
-// when TUVO is killed) and gets its name on commit. An AppendGuard cuts an output it was
-// appending to back to its old size unless the append is kept.
-// copy_metadata gives a copy what a Linux user expects of "cp -p" short of
-// ownership; its DOS attributes follow the copy rules (A set, not R, H or S).
+// Writing outputs so that a failure, a signal or a kill never leaves a damaged
+// or half-written file under an output's name. A ReplacementFile is written
+// without a name (O_TMPFILE) where the file system allows it, else under a
+// temporary name beside the output (".tuvo-tmp-" and a unique tail, shown by
+// the listings so that a leftover can be deleted); only when it is complete
+// does it take the output's name: linked in for a new output (never over a
+// name that appeared meanwhile), linked under a temporary name and renamed over
+// an existing one. Abandoned, it vanishes and the old output stays byte for
+// byte. An output named through a symbolic link is written at the link's
+// target, and the link stays.
+//
+// Permissions are set before the first byte is written: a replaced output keeps
+// its own mode, owner and group (where the process may set them); a new copy is
+// owner-writable but never open to group or others where its input is not.
+// An AppendGuard cuts an output it was appending to back to its old size unless
+// the append is kept. copy_metadata gives a copy what a Linux user expects of
+// "cp -p" short of ownership, its DOS attributes following the copy rules (A
+// set, not R, H or S); a file moved by copying keeps everything.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "platform/dos_file.h"
 #include "platform/dos_names.h"
@@ -20,6 +30,13 @@
 
 namespace tuvo::platform {
 
+// How a new output's permissions follow its input (a replaced output keeps its own).
+enum class NewOutput {
+    copy,   // 0666 less the umask and less the group and other bits the input lacks, plus its
+            // execute bits
+    moved,  // the input's own mode, owner and group
+};
+
 class ReplacementFile {
   public:
     ReplacementFile(ReplacementFile&& other) noexcept;
@@ -27,10 +44,12 @@ class ReplacementFile {
     ~ReplacementFile();  // abandons an uncommitted file
 
     // Starts the replacement of `output` (an existing file, or a name still free: then the
-    // host name follows choose_host_name with `source`). access_denied when the output is a
-    // directory or another non-file.
-    static Result<ReplacementFile> begin(const Location& output,
-                                         const SourceName* source = nullptr);
+    // host name follows choose_host_name with `source`); a new output's permissions follow
+    // `input` as `kind` says (without an input: 0666 less the umask). access_denied when the
+    // output is a directory, another non-file or a link that leads nowhere.
+    static Result<ReplacementFile> begin(const Location& output, const SourceName* source = nullptr,
+                                         const FileFacts* input = nullptr,
+                                         NewOutput kind = NewOutput::copy);
 
     // The file to write the new contents to.
     DosFile& file() { return file_; }
@@ -43,14 +62,16 @@ class ReplacementFile {
     const Location& output() const { return output_; }
 
   private:
-    ReplacementFile(Location output, std::string host_name, std::string temporary_path,
+    ReplacementFile(Location output, std::string host_name, std::string target_path, bool replacing,
                     DosFile file);
-    DosStatus commit_created();
+    DosStatus link_in();
 
     Location output_;
     std::string host_name_;       // the output's host name (kept, or chosen for a new one)
-    std::string temporary_path_;  // "" once committed or abandoned
-    std::string created_path_;    // a new output made under its name, until committed or abandoned
+    std::string target_path_;     // where the file goes (a symbolic link's target for a link)
+    bool replacing_ = false;      // an existing file is replaced (else the name must be free)
+    bool pending_ = false;        // begun, neither committed nor abandoned
+    std::string temporary_path_;  // the name of a file the file system cannot keep nameless
     DosFile file_;
 };
 
@@ -76,8 +97,21 @@ class AppendGuard {
     std::uint64_t original_size_;
 };
 
-// Gives a copy the input's execute bits, its extended attributes (not user.DOSATTRIB, the
-// user.tuvo.* records or the access ACL) and, last, its modification time to the nanosecond.
-DosStatus copy_metadata(const DosFile& input, DosFile& output);
+// What a copy takes over from its input besides the data.
+enum class Metadata {
+    copy,   // extended attributes (not user.DOSATTRIB, the user.tuvo.* records or the access ACL)
+            // and, last, the modification time to the nanosecond
+    moved,  // every extended attribute and the access and modification times
+};
+DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept = Metadata::copy);
+
+// Moves a regular file to a free name on another file system of its drive, as mv
+// does: a complete copy that keeps the data (holes too), the permissions, owner,
+// group, attributes and times takes the target's name, then the input is deleted.
+// `stop` is asked between blocks; a stop or a failure leaves the input as it was.
+// The target's host name is filled in on success; not_same_device for what is not a
+// regular file.
+DosStatus move_by_copying(const Location& from, Location& to, std::span<char> buffer,
+                          const std::function<bool()>& stop);
 
 }  // namespace tuvo::platform

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace tuvo {
 
 std::string_view trim_right(std::string_view text) {
@@ -18,11 +20,11 @@ std::string_view trimmed(std::string_view text, std::string_view blanks) {
 }
 
 char upper(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    return static_cast<char>(cp437::capital(static_cast<std::uint8_t>(ch)));
 }
 
 std::uint8_t upper(std::uint8_t code) {
-    return static_cast<std::uint8_t>(upper(static_cast<char>(code)));
+    return cp437::capital(code);
 }
 
 bool is_letter(char ch) {

@@ -1,6 +1,7 @@
-// Fixed-width text helpers shared by every layer: blanks trimmed, ASCII case
-// folded, numbers right-aligned in a column, names compared without case.
-// DOS text is ASCII where these apply, so no locale takes part.
+// Fixed-width text helpers shared by every layer: blanks trimmed, case folded,
+// numbers right-aligned in a column, names compared without case. They work on
+// DOS text, in code page 437: upper case is the code page's (é gives É), and no
+// locale takes part. Host text (UTF-8) is never folded with them.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ std::string_view trim_right(std::string_view text);
 // The text with the given blanks removed from both ends.
 std::string_view trimmed(std::string_view text, std::string_view blanks = " ");
 
-// The letter in upper case; any other byte unchanged.
+// The letter in upper case (a code page 437 letter when the code page holds its
+// capital); any other byte unchanged.
 char upper(char ch);
 
 // The key code in upper case when it is a letter.

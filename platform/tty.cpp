@@ -13,6 +13,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/termination.h"
+
 namespace tuvo::platform {
 
 struct Tty::SavedMode {
@@ -96,13 +98,17 @@ bool Tty::restore_user_mode() {
 }
 
 Tty::ReadResult Tty::read(std::span<std::uint8_t> buffer, int timeout_ms) {
-    pollfd wanted{fd_, POLLIN, 0};
-    int ready = ::poll(&wanted, 1, timeout_ms < 0 ? -1 : timeout_ms);
+    // A termination signal wakes the wait, so that the program ends at once.
+    pollfd wanted[2] = {{fd_, POLLIN, 0}, {termination_wakeup_fd(), POLLIN, 0}};
+    const nfds_t count = wanted[1].fd >= 0 ? 2 : 1;
+    int ready = ::poll(wanted, count, timeout_ms < 0 ? -1 : timeout_ms);
     if (ready < 0) {
         return {errno == EINTR ? ReadStatus::nothing : ReadStatus::closed, 0};
     }
-    if (ready == 0) return {ReadStatus::nothing, 0};
-    if ((wanted.revents & POLLIN) == 0) return {ReadStatus::closed, 0};
+    if (ready == 0 || termination_signal() != 0) return {ReadStatus::nothing, 0};
+    if ((wanted[0].revents & POLLIN) == 0) {
+        return {wanted[0].revents == 0 ? ReadStatus::nothing : ReadStatus::closed, 0};
+    }
     ssize_t got = ::read(fd_, buffer.data(), buffer.size());
     if (got > 0) return {ReadStatus::data, static_cast<std::size_t>(got)};
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {ReadStatus::nothing, 0};

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace tuvo {
 namespace {
@@ -187,6 +187,15 @@ std::optional<Key> named_key(Named key, int modifiers) {
     return Key::ext(code != 0 ? code : codes->plain);
 }
 
+// The key of a typed character from A0h up: its code page 437 byte, or the foreign
+// character when the code page lacks it or holds it only as the glyph of a control code
+// (a typed ☺ is not Ctrl+A).
+Key key_of_character(char32_t ch) {
+    const std::optional<std::uint8_t> byte = cp437::from_unicode(ch);
+    if (byte && *byte >= 0x20 && *byte != 0x7F) return Key::character(*byte);
+    return Key::ext(scan::kForeignCharacter);
+}
+
 // The key of a character reported with modifiers, if TUVO has one for it.
 std::optional<Key> modified_character(int code, int modifiers) {
     const auto* special =
@@ -210,9 +219,8 @@ std::optional<Key> modified_character(int code, int modifiers) {
         return Key::character(static_cast<std::uint8_t>(code - 'a' + 'A'));
     }
     if (code >= 0x20 && code < 0x7F) return Key::character(static_cast<std::uint8_t>(code));
-    if (code >= 0xA0 && code <= 0x10FFFF) {
-        std::optional<std::uint8_t> byte437 = cp437::from_unicode(static_cast<char32_t>(code));
-        if (byte437 && *byte437 >= 0x20 && *byte437 != 0x7F) return Key::character(*byte437);
+    if (code >= 0xA0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+        return key_of_character(static_cast<char32_t>(code));
     }
     return std::nullopt;
 }
@@ -361,9 +369,9 @@ void KeyParser::utf8(std::uint8_t byte) {
     state_ = State::ground;
     bool valid = code_point_ >= smallest_ && code_point_ <= 0x10FFFF &&
                  !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
-    if (!valid) return;
-    std::optional<std::uint8_t> byte437 = cp437::from_unicode(code_point_);
-    if (byte437 && *byte437 >= 0x20 && *byte437 != kDelByte) emit(Key::character(*byte437));
+    // C1 control codes are no typed characters.
+    if (!valid || code_point_ < 0xA0) return;
+    emit(key_of_character(code_point_));
 }
 
 void KeyParser::start_sequence(State state, bool alt) {

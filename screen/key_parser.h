@@ -8,8 +8,9 @@
 //   NUL (Ctrl+Space, Ctrl+@) as the extended key 3, as the PC keyboard gives it;
 // - the terminal's erase byte as Backspace (8) and the other of 08h and 7Fh as
 //   Ctrl+Backspace (127);
-// - UTF-8 characters as their code page 437 byte; characters without one, and
-//   those whose byte is a control code (a typed ☺ is not Ctrl+A), are dropped;
+// - UTF-8 characters as their code page 437 byte; a character without one, or
+//   whose byte is a control code (a typed ☺ is not Ctrl+A), as the extended key
+//   scan::kForeignCharacter, which the prompt refuses aloud; C1 controls dropped;
 // - CSI n;m ~, CSI 1;m letter, SS3 [m] letter and the rxvt and Linux console
 //   forms as extended keys with their BIOS scan codes, the modifier choosing
 //   the Ctrl, Alt or Shift scan code (Ctrl wins over Alt over Shift; a

@@ -3,9 +3,11 @@
 // interrupt check between units of work and the pause of Ctrl+S.
 #include "screen/keyboard.h"
 
+#include <algorithm>
 #include <ostream>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
+#include "platform/termination.h"
 
 namespace tuvo {
 
@@ -87,6 +89,7 @@ Key Keyboard::logged(Key key) {
 
 // The next key that a waiting read may take, apart from the type-ahead.
 std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
+    throw_if_terminated();
     backend_.flush(screen_);
     if (!script_.empty()) {
         const Key key = script_.front().key;
@@ -95,6 +98,7 @@ std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
     }
     if (scripted_ || !backend_.interactive()) throw ScriptEnded();
     const auto key = backend_.read_key(timeout_ms);
+    throw_if_terminated();
     // A keyboard that ends while waiting without limit ends the program as the script does.
     if (!key && timeout_ms < 0) throw ScriptEnded();
     if (key) logged(*key);
@@ -149,7 +153,12 @@ std::optional<Key> Keyboard::poll() {
     return key;
 }
 
+void Keyboard::throw_if_terminated() {
+    if (const int signal = platform::termination_signal(); signal != 0) throw Terminated(signal);
+}
+
 bool Keyboard::break_requested() {
+    if (platform::termination_signal() != 0) return true;
     // A Ctrl+C that output's look-ahead put into the type-ahead still stops the work.
     if (!typeahead_.empty() && typeahead_.front().is(ascii::kCtrlC)) {
         typeahead_.pop_front();
@@ -157,7 +166,13 @@ bool Keyboard::break_requested() {
     }
     auto key = read_not_waiting();
     if (!key) return false;
-    if (key->is(ascii::kCtrlS)) key = read_waiting(-1);
+    if (key->is(ascii::kCtrlS)) {
+        try {
+            key = read_waiting(-1);
+        } catch (const Terminated&) {
+            return true;  // a signal during the pause ends the work as Ctrl+C does
+        }
+    }
     return key->is(ascii::kCtrlC);
 }
 
@@ -169,6 +184,16 @@ void Keyboard::look_ahead() {
         return;
     }
     typeahead_.push_back(*key);
+}
+
+bool Keyboard::ctrl_c_typed_ahead() {
+    if (platform::termination_signal() != 0) return true;
+    look_ahead();
+    const auto ctrl_c = std::find_if(typeahead_.begin(), typeahead_.end(),
+                                     [](Key key) { return key.is(ascii::kCtrlC); });
+    if (ctrl_c == typeahead_.end()) return false;
+    typeahead_.erase(typeahead_.begin(), ctrl_c + 1);
+    return true;
 }
 
 void Keyboard::push_front(Key key) {

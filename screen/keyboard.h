@@ -45,6 +45,15 @@ struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("key script used up") {}
 };
 
+// A termination signal was caught: thrown by every waiting read from then on, so
+// that no question waits for a key; the program's entry puts the terminal back
+// and exits with 128 plus the signal.
+struct Terminated : std::runtime_error {
+    explicit Terminated(int signal_number)
+        : std::runtime_error("termination signal"), signal(signal_number) {}
+    int signal;
+};
+
 class Keyboard {
   public:
     // Reads the backend's keys; a waiting read first shows the screen on it.
@@ -72,12 +81,17 @@ class Keyboard {
     // A non-waiting read: a type-ahead key, an eager script key, or a key already typed.
     std::optional<Key> poll();
     // The check between units of long work: reads a key without waiting; Ctrl+S waits
-    // for the next key, which is taken instead; true when the key is Ctrl+C; any other
+    // for the next key, which is taken instead; true when the key is Ctrl+C, or when a
+    // termination signal has been caught (the work then ends as at Ctrl+C); any other
     // key is dropped.
     bool break_requested();
     // After output: a typed key becomes type-ahead; Ctrl+S pauses until the next key,
     // which is discarded.
     void look_ahead();
+    // The check between lines of a command file: as look_ahead, and true when a Ctrl+C
+    // has been typed (it leaves the type-ahead with the keys typed before it) or a
+    // termination signal has been caught. The other keys wait for the next prompt.
+    bool ctrl_c_typed_ahead();
     // Puts a key back in front of the type-ahead.
     void push_front(Key key);
     // The next script key when it is written {~Name}: keys for a running child program.
@@ -95,6 +109,7 @@ class Keyboard {
     Key logged(Key key);
     std::optional<Key> read_waiting(int timeout_ms);
     std::optional<Key> read_not_waiting();
+    static void throw_if_terminated();
 
     Backend& backend_;
     const Screen& screen_;

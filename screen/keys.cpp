@@ -5,8 +5,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/cp437.h"
 #include "platform/text.h"
-#include "screen/cp437.h"
 
 namespace tuvo {
 namespace {

@@ -47,6 +47,9 @@ inline constexpr std::uint8_t kCtrlLeft = 115;
 inline constexpr std::uint8_t kCtrlRight = 116;
 inline constexpr std::uint8_t kCtrlEnd = 117;
 inline constexpr std::uint8_t kCtrlHome = 119;
+// No PC key has this code: it stands for a typed character that code page 437 cannot
+// hold (a Cyrillic letter, the euro sign), so that the prompt can refuse it aloud.
+inline constexpr std::uint8_t kForeignCharacter = 0xFF;
 
 // The scan code of Fn (1-10).
 constexpr std::uint8_t function_key(int n) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace tuvo {
 namespace {

@@ -28,10 +28,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cp437.h"
+#include "platform/termination.h"
 #include "platform/tty.h"
 #include "screen/backend.h"
 #include "screen/cga_palette.h"
-#include "screen/cp437.h"
 #include "screen/key_parser.h"
 #include "screen/screen.h"
 
@@ -123,6 +124,8 @@ class TerminalBackend final : public Backend {
         const bool unlimited = timeout_ms < 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
         for (;;) {
+            // A termination signal ends every wait: the keyboard reads it as the end of the keys.
+            if (platform::termination_signal() != 0) return std::nullopt;
             while (std::optional<Key> key = parser_.next()) {
                 if (fits(shown_rows_) || leaves(*key)) return key;
             }

@@ -8,8 +8,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/cp437.h"
 #include "platform/environment.h"
-#include "screen/cp437.h"
 #include "screen/questions.h"
 #include "system/file_entry.h"
 #include "system/file_search.h"

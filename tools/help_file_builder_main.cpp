@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tools/help_file.h"
 
 namespace {

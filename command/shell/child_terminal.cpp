@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "command/shell/terminal_guard.h"
+#include "platform/cp437.h"
 #include "screen/cell.h"
 #include "screen/cga_palette.h"
-#include "screen/cp437.h"
 
 namespace tuvo {
 namespace {

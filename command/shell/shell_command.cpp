@@ -13,6 +13,7 @@
 #include "command/shell/shell_out.h"
 #include "command/shell/timing_line.h"
 #include "overlay/chain_state.h"
+#include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/program_chain.h"
 #include "platform/text.h"
@@ -75,8 +76,10 @@ void change_directory_as_dos(ProgramState& state, const std::string& argument) {
 bool run_interpreter(ProgramState& state, std::string_view command) {
     Screen& screen = state.screen;
     std::string start = platform::time_of_day_text();
+    // The line was typed in code page 437; the shell reads UTF-8.
+    const std::string host_command = cp437::host_text(command);
     ShellRequest request;
-    request.command = command;
+    request.command = host_command;
     request.host_directory = state.drives.host_current_directory(state.drives.current_drive());
     request.environment = platform::environment_strings();
     request.break_checking = state.backend->break_checking();

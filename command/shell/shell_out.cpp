@@ -13,6 +13,7 @@
 
 #include "command/shell/child_terminal.h"
 #include "platform/pty.h"
+#include "platform/termination.h"
 
 namespace tuvo {
 namespace {
@@ -52,6 +53,12 @@ class ChildRun {
 
     void run() {
         for (;;) {
+            // Ended from outside: the child loses its terminal as at a hang-up, and
+            // goes with TUVO (the process's end kills what is left of it).
+            if (platform::termination_signal() != 0) {
+                child_.kill(platform::PtySignal::hang_up);
+                return;
+            }
             // Lines a headless run printed go to their reader while the child works.
             backend_.between_units();
             pass_script_keys();

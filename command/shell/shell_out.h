@@ -18,7 +18,7 @@
 namespace tuvo {
 
 struct ShellRequest {
-    std::string_view command;              // run as typed; empty: an interactive shell
+    std::string_view command;              // in UTF-8, run as typed; empty: an interactive shell
     std::string host_directory;            // where the command starts
     std::vector<std::string> environment;  // NAME=VALUE; COMSPEC or SHELL picks the interpreter
     bool break_checking = true;            // the user's Ctrl-Break state, in force while it runs

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,92 @@ TEST(CopyEngine, CtrlCBetweenBlocksKeepsTheOldOutputAndLeavesNothingBehind) {
     EXPECT_TRUE(showed(result, "^C")) << result.out;
     EXPECT_EQ(c.read("OUT/BIG.BIN"), "old");
     EXPECT_EQ(names_in(c.path() / "OUT"), std::vector<std::string>{"BIG.BIN"});
+}
+
+mode_t mode_of(const fs::path& path) {
+    return stat_of(path).st_mode & 07777;
+}
+
+TEST(CopyEngine, CopiesAreNeverOpenerThanTheirInputAndReplacedOutputsKeepTheirMode) {
+    const mode_t mask = ::umask(022);  // inherited by the program
+    TempDir c;
+    ::chmod(c.write("PRIVATE.TXT", "secret").c_str(), 0600);
+    ::chmod(c.write("OUT/PRIVATE.TXT", "old").c_str(), 0600);
+    ::chmod(c.write("READONLY.TXT", "r").c_str(), 0444);
+    ::chmod(c.write("SHARED.TXT", "s").c_str(), 0604);
+    ::chmod(c.write("OUT/SHARED.TXT", "old").c_str(), 0640);
+    run_command(c, "C:\\OUT\\=PRIVATE.TXT");
+    run_command(c, "C:\\NEW.TXT=PRIVATE.TXT");
+    run_command(c, "C:\\OUT\\=READONLY.TXT");
+    run_command(c, "C:\\OUT\\=SHARED.TXT");
+    ::umask(mask);
+    EXPECT_EQ(c.read("OUT/PRIVATE.TXT"), "secret");
+    EXPECT_EQ(mode_of(c.path() / "OUT" / "PRIVATE.TXT"), 0600u);   // over an existing 0600 output
+    EXPECT_EQ(mode_of(c.path() / "NEW.TXT"), 0600u);               // to a new name
+    EXPECT_EQ(mode_of(c.path() / "OUT" / "READONLY.TXT"), 0644u);  // R is not copied
+    EXPECT_EQ(c.read("OUT/SHARED.TXT"), "s");
+    EXPECT_EQ(mode_of(c.path() / "OUT" / "SHARED.TXT"), 0640u);  // a replaced output keeps its own
+    if (::geteuid() == 0) {
+        // Root may give a replaced output back to its owner and group.
+        const fs::path owned = c.write("OUT/OWNED.TXT", "theirs");
+        ASSERT_EQ(::chown(owned.c_str(), 65534, 65534), 0);
+        c.write("OWNED.TXT", "new");
+        run_command(c, "C:\\OUT\\=OWNED.TXT");
+        EXPECT_EQ(c.read("OUT/OWNED.TXT"), "new");
+        EXPECT_EQ(stat_of(owned).st_uid, 65534u);
+        EXPECT_EQ(stat_of(owned).st_gid, 65534u);
+    }
+}
+
+TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
+    struct Case {
+        std::string command;
+        bool symbolic;
+    };
+    for (const Case& test : {Case{"X.TXT=HL.TXT/CC", false}, Case{"X.TXT=HL.TXT/CC", true},
+                             Case{"X.TXT=HL.TXT", false}}) {
+        TempDir c;
+        c.write("X.TXT", "the file");
+        if (test.symbolic) {
+            fs::create_symlink("X.TXT", c.path() / "HL.TXT");
+        } else {
+            fs::create_hard_link(c.path() / "X.TXT", c.path() / "HL.TXT");
+        }
+        const RunResult result = run_command(c, test.command);
+        EXPECT_EQ(
+            shown_lines(result),
+            std::vector<std::string>{"X26-Output filespec=input - C:X       .TXT - COPY canceled"})
+            << test.command << (test.symbolic ? " (symbolic)" : "");
+        EXPECT_EQ(c.read("X.TXT"), "the file");
+    }
+}
+
+TEST(CopyEngine, ASparseCopyKeepsItsHolesAndALinkedOutputKeepsItsLink) {
+    TempDir c;
+    // Data, a hole, data and a hole up to the end.
+    const fs::path sparse = c.path() / "SPARSE.BIN";
+    {
+        std::ofstream out(sparse, std::ios::binary);
+        out << "start";
+        out.seekp(32 << 20);
+        out << "mid";
+    }
+    fs::resize_file(sparse, 64 << 20);
+    if (stat_of(sparse).st_blocks * 512 > (1 << 20)) GTEST_SKIP() << "no sparse files here";
+    c.write("REAL/TARGET.BIN", "old");
+    fs::create_symlink("REAL/TARGET.BIN", c.path() / "LINK.BIN");
+    run_command(c, "COPY.BIN=SPARSE.BIN");
+    run_command(c, "LINK.BIN=SPARSE.BIN");
+    for (const char* copy : {"COPY.BIN", "REAL/TARGET.BIN"}) {
+        const struct stat st = stat_of(c.path() / copy);
+        EXPECT_EQ(st.st_size, 64 << 20) << copy;
+        EXPECT_LT(st.st_blocks * 512, 1 << 20) << copy;  // allocation near zero
+        const std::string text = c.read(copy);
+        EXPECT_EQ(text.substr(0, 5), "start") << copy;
+        EXPECT_EQ(text.substr(32 << 20, 3), "mid") << copy;
+        EXPECT_EQ(text.find_first_not_of('\0', 5), std::size_t{32 << 20}) << copy;
+    }
+    EXPECT_TRUE(fs::is_symlink(c.path() / "LINK.BIN"));
 }
 
 TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {

@@ -54,6 +54,10 @@ TEST(CommandFileLines, CutsLinesAsTyped) {
         {"77 characters and lf", x77 + "\nY", {x77, "Y"}},
         {"longer line goes on", x77 + "yyy\r\nZ", {x77, "yyy", "Z"}},
         {"two capacities", x77 + x77 + "\r\n", {x77, x77}},
+        {"a line written in utf-8", "echo caf\xc3\xa9\r\n", {"echo caf\x82"}},
+        {"code page 437 as it stands",
+         "echo caf\x82\r\n\xc9\xcd\r\n",
+         {"echo caf\x82", "\xc9\xcd"}},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(all_lines(c.bytes), c.lines) << c.name;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 
 namespace tuvo::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
     struct Case {
@@ -60,6 +63,28 @@ TEST(CompareFiles, DifferenceShowsEvenWithNoWarningAndMissingOutputGivesX08) {
         shown_lines(result),
         (std::vector<std::string>{"C:B       .DAT and D:B       .DAT DIFFERENT at address        2",
                                   "X08-No file matching D:C       .DAT"}));
+}
+
+TEST(CompareFiles, AnUnreadableOutputGivesTheReadErrorNotX08) {
+    // Root reads every file: the program runs as nobody for this one.
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "needs root and setpriv to run as another user";
+    }
+    TempDir c;
+    fs::permissions(c.path(), fs::perms(0755));
+    fs::permissions(c.write("A.DAT", "a"), fs::perms(0644));
+    fs::permissions(c.write("B.DAT", "a"), fs::perms(0));
+    RunOptions options;
+    options.program = "/usr/bin/setpriv";
+    options.args = {"--reuid=65534", "--regid=65534",          "--clear-groups", TUVO_BINARY,
+                    "--drive",       "C=" + c.path().string(), "B.DAT=A.DAT/QF"};
+    options.cwd = c.path();
+    options.headless = false;  // a pipe run: the options go to setpriv's program
+    options.dump = false;
+    const RunResult result = run_tuvo(options);
+    EXPECT_EQ(shown_lines(result),
+              std::vector<std::string>{"X38-File in use or not found - C:\\B       .DAT"})
+        << result.err;
 }
 
 TEST(SearchFiles, QuestionMarkMatchesAnyCharacterAndCaseCounts) {

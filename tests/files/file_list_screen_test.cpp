@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/golden.h"
 #include "tests/support/run_tuvo.h"

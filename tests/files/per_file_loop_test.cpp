@@ -1,6 +1,7 @@
 // The per-file loop through the real program: the wildcard question of /DE
 // and its single-step deletion, the read-only prompt, /CO and its answers,
 // Ctrl+C between files, destroy, attributes, rename and move.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +143,33 @@ TEST(PerFileLoop, MoveToAnotherDirectoryRefusesAnExistingTarget) {
                                         "X11-Output file exists - \\SUB\\B.TXT"}));
     EXPECT_EQ(c.read("SUB/A.TXT"), "a");
     EXPECT_EQ(c.read("SUB/B.TXT"), "there");
+    EXPECT_EQ(c.read("B.TXT"), "b");
+}
+
+TEST(PerFileLoop, MoveAcrossAMountPointInsideTheDriveMovesTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    TempDir c;
+    SmallDisk disk(c.path() / "MNT");
+    if (!disk.mounted()) GTEST_SKIP() << "tmpfs cannot be mounted here";
+    const fs::path input = c.write("A.TXT", "moved across");
+    fs::permissions(input, fs::perms(0640));
+    const timespec times[2] = {{1000000000, 5}, {1200000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, input.c_str(), times, 0), 0);
+    const RunResult result = run_command(c, "C:\\MNT\\=A.TXT/MF");
+    EXPECT_EQ(shown_lines(result),
+              std::vector<std::string>{"C:\\A       .TXT moved to C:\\MNT\\A       .TXT"});
+    EXPECT_FALSE(fs::exists(input));
+    const fs::path moved = c.path() / "MNT" / "A.TXT";
+    EXPECT_EQ(c.read("MNT/A.TXT"), "moved across");
+    const struct stat st = stat_of(moved);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    // Across drives the move is still refused.
+    TempDir d;
+    c.write("B.TXT", "b");
+    const RunResult other = run_command(c, "D:\\=B.TXT/MF", "", {"D=" + d.path().string()});
+    EXPECT_TRUE(showed(other, "X31-Input and output must be on same device")) << other.out;
     EXPECT_EQ(c.read("B.TXT"), "b");
 }
 

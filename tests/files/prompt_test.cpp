@@ -337,6 +337,27 @@ TEST(StartupFile, FoundAlongPathWhenNotInTheCurrentDirectory) {
     EXPECT_TRUE(shows(result, "from path")) << result.dump;
 }
 
+TEST(StartupFile, ACommandFileThatRunsItselfEndsAtCtrlC) {
+    // STD.TVC runs itself through a second file; Ctrl+C between two lines ends it and the
+    // prompt takes the next command.
+    TempDir c;
+    fs::permissions(c.write("STD.TVC", ";round\r\n/XC AGAIN\r\n"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    c.write("AGAIN.TVC", "/XC STD\r\n");
+    const RunResult result = run_keys(c, "{~x}{~x}{~x}{~Ctrl+C};after{Enter}");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(has_row(result, "^C")) << result.dump;
+    EXPECT_TRUE(has_row(result, "round")) << result.dump;
+    EXPECT_TRUE(has_row_starting(result, "C};after")) << result.dump;
+
+    // Keys typed while a command file runs wait for the prompt.
+    TempDir quick;
+    fs::permissions(quick.write("STD.TVC", "\r\n\r\n\r\n"),
+                    fs::perms::owner_read | fs::perms::owner_write);
+    const RunResult typed = run_keys(quick, "{~;}{~b}{Enter}");
+    EXPECT_TRUE(has_row_starting(typed, "C};b")) << typed.dump;
+}
+
 TEST(StartupFile, TheUsersConfigDirectoryComesAfterTheCurrentOneAndBeforePath) {
     TempDir c, home, config, on_path;
     const auto own = fs::perms::owner_read | fs::perms::owner_write;

@@ -47,6 +47,14 @@ TEST(Overlay, ShellThenTuvoCommandOnOneLineRunBothInTurn) {
     EXPECT_EQ(rows[7], "C:\\}");
 }
 
+TEST(Overlay, TheCarriedCommandReachesTheShellInUtf8) {
+    TempDir dir;
+    fs::path bin = install(dir, true);
+    auto r = run_overlay(dir, bin / "tuvo", "=TVSMAL{Enter}echo é | od -An -tx1{Enter}");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.dump.find("C:\\}echo é | od -An -tx1\n c3 a9 0a\n"), std::string::npos) << r.dump;
+}
+
 TEST(Overlay, CommandFileMixingShellAndTuvoCommandsRunsToItsEnd) {
     TempDir dir;
     fs::path bin = install(dir, true);

@@ -57,7 +57,7 @@ class DirSearchTest : public ::testing::Test {
 TEST_F(DirSearchTest, RootHasTheLabelFirstAndNoDotEntries) {
     Drives drives = drives_with_label("DATA");
     auto entries = search_all(drives, "", "????????.???");
-    ASSERT_EQ(entries.size(), 6u);  // label + 5 entries, the temporary file left out
+    ASSERT_EQ(entries.size(), 7u);  // label + 6 entries, a leftover temporary file among them
     EXPECT_EQ(entries[0].name.normalized(), "DATA    .   ");
     EXPECT_EQ(entries[0].attributes, attribute::kVolume);
     EXPECT_EQ(entries[0].host_name, "");
@@ -69,6 +69,7 @@ TEST_F(DirSearchTest, RootHasTheLabelFirstAndNoDotEntries) {
     EXPECT_EQ(by_host["sub"].attributes & attribute::kDirectory, attribute::kDirectory);
     EXPECT_EQ(by_host["sub"].size, 0u);
     EXPECT_EQ(by_host[".hidden"].attributes & attribute::kHidden, attribute::kHidden);
+    EXPECT_EQ(by_host[".tuvo-tmp-Ab12Cd"].attributes & attribute::kHidden, attribute::kHidden);
     EXPECT_EQ(by_host.count("."), 0u);
     // A pattern the label does not match leaves it out.
     auto texts = search_all(drives, "\\", "????????.TXT");

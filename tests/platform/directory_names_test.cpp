@@ -23,7 +23,7 @@ std::string found_by(const DirectoryNames& names, std::string_view dos_name) {
 TEST(DirectoryNames, ValidNamesAreSeenUpperCasedOthersUnderAliases) {
     auto names = DirectoryNames::from_host_names(
         {"readme.txt", "Quarterly report.final.docx", ".profile", "a.b.c", ".tuvo-tmp-abc123"});
-    EXPECT_EQ(names.size(), 4u);  // the temporary file is not part of the view
+    EXPECT_EQ(names.size(), 5u);  // a leftover temporary file is seen, so it can be deleted
     EXPECT_EQ(seen_as(names, "readme.txt"), "README.TXT");
     EXPECT_EQ(seen_as(names, "Quarterly report.final.docx").substr(0, 6), "QUART~");
     EXPECT_EQ(seen_as(names, ".profile").substr(0, 6), "PROFI~");
@@ -99,6 +99,26 @@ TEST(DirectoryNames, LookupsOnARealDirectoryByAliasAndByLowerCaseName) {
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing->has_value());
     EXPECT_FALSE(find_host_name((dir.path() / "nodir").string(), *DosName::parse("A")).ok());
+}
+
+TEST(DirectoryNames, AccentedNamesAreFoundInUtf8AndTheirCaseClashesGetAliases) {
+    auto clash = DirectoryNames::from_host_names({"café.txt", "CAFÉ.TXT", "Ärger.txt"});
+    EXPECT_EQ(seen_as(clash, "Ärger.txt"), "\x8ERGER.TXT");
+    EXPECT_EQ(seen_as(clash, "café.txt").substr(0, 4), "CAF~");
+    EXPECT_EQ(found_by(clash, "CAF\x90.TXT"), "CAFÉ.TXT");
+    EXPECT_EQ(found_by(DirectoryNames::from_host_names({"Café.txt", "café.txt"}), "CAF\x90.TXT"),
+              "café.txt");  // the small spelling comes after the exact one
+
+    test::TempDir dir;
+    dir.write("café.txt", "c");
+    dir.write("Ärger.txt", "a");
+    for (const auto& [dos, host] : std::vector<std::pair<std::string, std::string>>{
+             {"caf\x82.txt", "café.txt"}, {"\x8Erger.txt", "Ärger.txt"}}) {
+        auto found = find_host_name(dir.path().string(), *DosName::parse(dos));
+        ASSERT_TRUE(found.ok());
+        ASSERT_TRUE(found->has_value()) << host;
+        EXPECT_EQ(**found, host);
+    }
 }
 
 }  // namespace

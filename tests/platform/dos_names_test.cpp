@@ -78,6 +78,63 @@ TEST(DosName, DirectNamesNeedAValid83UpperCaseForm) {
     EXPECT_FALSE(direct_dos_name("archive.tar.gz").has_value());
 }
 
+// Host names in UTF-8 against the DOS names (code page 437 bytes) they are seen under.
+TEST(DosName, AccentedHostNamesAreSeenDirectlyWhenTheCodePageHoldsTheirCapitals) {
+    struct Case {
+        const char* host;
+        const char* dos;  // nullptr: an alias
+    };
+    const Case cases[] = {
+        {"café.txt", "CAF\x90.TXT"},
+        {"Ärger.txt", "\x8ERGER.TXT"},
+        {"ÇÜÉÄÅÆÖÑ.çüé", "\x80\x9A\x90\x8E\x8F\x92\x99\xA5.\x80\x9A\x90"},
+        {"niño", "NI\xA5O"},
+        {"σ.φ", "\xE4.\xE8"},            // small letters inside the code page, capitals too
+        {"γθω.ς", "\xE2\xE9\xEA.\xE4"},  // small letters outside it, capitals inside
+        {"voilà.txt", nullptr},          // À is not in the code page
+        {"straße.txt", nullptr},         // ß has no capital in it
+        {"ÿ.txt", nullptr},
+        {"µ.txt", nullptr},   // nor has µ
+        {"£5.txt", nullptr},  // no letter
+        {"жук.txt", nullptr},
+        {"€.txt", nullptr},
+        {"caf\xe9.txt", nullptr},       // Latin-1 bytes, not UTF-8
+        {"cafe\xcc\x81.txt", nullptr},  // e and a combining accent
+        {"éééééééé.ééé", "\x90\x90\x90\x90\x90\x90\x90\x90.\x90\x90\x90"},
+        {"ééééééééé.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto name = direct_dos_name(c.host);
+        if (c.dos == nullptr) {
+            EXPECT_FALSE(name.has_value()) << c.host;
+        } else {
+            ASSERT_TRUE(name.has_value()) << c.host;
+            EXPECT_EQ(name->plain(), c.dos) << c.host;
+        }
+    }
+}
+
+TEST(DosName, TypedNamesFoldToTheCodePagesCapitals) {
+    EXPECT_EQ(DosName::parse("caf\x82.txt")->plain(), "CAF\x90.TXT");  // é as typed
+    EXPECT_EQ(DosName::parse("CAF\x90.TXT")->plain(), "CAF\x90.TXT");
+    EXPECT_FALSE(DosName::parse("voil\x85").has_value());  // à has no capital to fold to
+    EXPECT_FALSE(DosName::parse("\x9C").has_value());      // £
+    EXPECT_TRUE(DosPattern::parse("caf\x82    .???")->matches(*DosName::parse("CAF\x90.TXT")));
+}
+
+TEST(DosName, DosNamesAreSpelledOnTheHostInUtf8) {
+    const auto cafe = *DosName::parse("CAF\x90.TXT");
+    EXPECT_EQ(host_spelling(cafe, false), "CAFÉ.TXT");
+    EXPECT_EQ(host_spelling(cafe, true), "café.txt");
+    EXPECT_EQ(host_spelling(*DosName::parse("\xE2\xE4"), true), "γσ");
+    const auto copy = *DosName::parse("CAF\x90\x8E.TXT");
+    SourceName small_source{"café.txt", cafe};
+    SourceName capital_source{"Ärger.txt", *DosName::parse("\x8ERGER.TXT")};
+    EXPECT_EQ(choose_host_name(copy, &small_source), "caféä.txt");
+    EXPECT_EQ(choose_host_name(copy, &capital_source), "CAFÉÄ.TXT");
+    EXPECT_EQ(choose_host_name(copy, nullptr), "CAFÉÄ.TXT");
+}
+
 TEST(DosName, AliasesKeepBaseAndExtensionCharactersAroundAHash) {
     std::string alias = alias_candidate("Quarterly report.final.docx", 0).plain();
     ASSERT_EQ(alias.size(), 12u) << alias;
@@ -87,6 +144,13 @@ TEST(DosName, AliasesKeepBaseAndExtensionCharactersAroundAHash) {
               alias_candidate("Quarterly report.final.docx", 0));
     EXPECT_EQ(alias_candidate(".bashrc", 0).plain().substr(0, 6), "BASHR~");
     EXPECT_EQ(alias_candidate("caf\xc3\xa9.txt", 0).plain().substr(0, 4), "CAF~");
+    // A UTF-8 byte that is a capital of the code page (Ð is C3 90, 90h is É) never enters.
+    EXPECT_EQ(alias_candidate("\xc3\x90"
+                              "ber long.txt",
+                              0)
+                  .plain()
+                  .substr(0, 6),
+              "BERLO~");
     // Later attempts trade base characters for hash characters.
     std::string late = alias_candidate("Quarterly report.final.docx", 40).plain();
     EXPECT_EQ(late.substr(0, 1), "~") << late;

@@ -196,16 +196,15 @@ TEST_F(FilesTest, AnAbandonedReplacementLeavesTheOldOutputUntouched) {
         auto replacement = ReplacementFile::begin(at("OUT.TXT"));
         ASSERT_TRUE(replacement.ok());
         ASSERT_EQ(replacement->file().write_at(0, std::string_view("partial")), DosStatus::ok);
-        EXPECT_EQ(host_names("c").size(), 3u);  // out.txt, sub and the temporary file
-        // The temporary file is hidden from TUVO's own view of the directory.
-        EXPECT_EQ(DirectoryNames::read((tmp.path() / "c").string())->size(), 2u);
+        // Written without a name: nothing new in the directory while it is written.
+        EXPECT_EQ(host_names("c"), (std::vector<std::string>{"out.txt", "sub"}));
     }  // destroyed without commit
     EXPECT_EQ(read("out.txt"), old_contents);
     EXPECT_EQ(mode_of(output), 0640u);
     EXPECT_EQ(host_names("c"), (std::vector<std::string>{"out.txt", "sub"}));
 }
 
-TEST_F(FilesTest, ACommittedReplacementTakesTheOutputsPlaceKeepingNothingOfIt) {
+TEST_F(FilesTest, ACommittedReplacementTakesTheOutputsPlaceKeepingItsMode) {
     fs::path output = tmp.write("c/out.txt", "a much longer old output");
     fs::permissions(output, fs::perms(0600));
     bool xattrs = test_support::user_xattrs_supported(tmp.path());
@@ -215,36 +214,65 @@ TEST_F(FilesTest, ACommittedReplacementTakesTheOutputsPlaceKeepingNothingOfIt) {
     ASSERT_EQ(replacement->file().write_at(0, std::string_view("new")), DosStatus::ok);
     ASSERT_EQ(replacement->commit(), DosStatus::ok);
     EXPECT_EQ(read("out.txt"), "new");
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(mode_of(output), 0666u & ~mask);  // the mode of a new file, not the old 0600
+    EXPECT_EQ(mode_of(output), 0600u);  // a private output stays private
     if (xattrs) {
         EXPECT_FALSE(get_xattr(output, "user.DOSATTRIB").has_value());
     }
     EXPECT_EQ(host_names("c"), (std::vector<std::string>{"out.txt", "sub"}));
 
-    // A name still free: the new file is created under the chosen host name.
+    // A name still free: the new file is linked in under the chosen host name.
     tmp.write("c/source.txt", "s");
     SourceName source{"source.txt", *DosName::parse("SOURCE.TXT")};
     auto fresh = ReplacementFile::begin(at("COPY.TXT"), &source);
     ASSERT_TRUE(fresh.ok());
     ASSERT_EQ(fresh->file().write_at(0, std::string_view("c")), DosStatus::ok);
+    EXPECT_FALSE(fs::exists(tmp.path() / "c" / "copy.txt"));  // no name until complete
     ASSERT_EQ(fresh->commit(), DosStatus::ok);
     EXPECT_EQ(fresh->output().host_name, "copy.txt");
     EXPECT_EQ(read("copy.txt"), "c");
 
-    // A new output holds its name from the start, so nobody else can take it; a name
-    // that appeared since the lookup is never written over, and abandoning removes ours.
-    auto held = ReplacementFile::begin(at("HELD.TXT"));
-    ASSERT_TRUE(held.ok());
-    EXPECT_TRUE(std::filesystem::exists(tmp.path() / "c" / "HELD.TXT"));
-    held->abandon();
-    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "c" / "HELD.TXT"));
-    Location stale = at("RACE.TXT");
+    // A name that appeared since the lookup is never written over.
+    auto raced = ReplacementFile::begin(at("RACE.TXT"));
+    ASSERT_TRUE(raced.ok());
     tmp.write("c/RACE.TXT", "theirs");
-    EXPECT_EQ(ReplacementFile::begin(stale).status(), DosStatus::access_denied);
+    ASSERT_EQ(raced->file().write_at(0, std::string_view("ours")), DosStatus::ok);
+    EXPECT_EQ(raced->commit(), DosStatus::access_denied);
     EXPECT_EQ(read("RACE.TXT"), "theirs");
     EXPECT_EQ(ReplacementFile::begin(at("SUB")).status(), DosStatus::access_denied);
+}
+
+TEST_F(FilesTest, NewOutputsAreNeverOpenerThanTheirInput) {
+    const mode_t mask = umask(022);
+    struct Case {
+        mode_t input;
+        NewOutput kind;
+        mode_t output;
+    };
+    for (const Case& c : {Case{0600, NewOutput::copy, 0600}, Case{0444, NewOutput::copy, 0644},
+                          Case{0640, NewOutput::copy, 0640}, Case{0755, NewOutput::copy, 0755},
+                          Case{0400, NewOutput::moved, 0400}}) {
+        FileFacts input;
+        input.mode = static_cast<std::uint32_t>(c.input);
+        auto fresh = ReplacementFile::begin(at("NEW.TXT"), nullptr, &input, c.kind);
+        ASSERT_TRUE(fresh.ok());
+        EXPECT_EQ(fresh->file().facts()->mode, c.output) << std::oct << c.input;
+    }
+    umask(mask);
+}
+
+TEST_F(FilesTest, AnOutputNamedThroughALinkIsWrittenAtItsTarget) {
+    fs::path target = tmp.write("c/sub/real.txt", "old");
+    fs::create_symlink("sub/real.txt", tmp.path() / "c" / "link.txt");
+    auto replacement = ReplacementFile::begin(at("LINK.TXT"));
+    ASSERT_TRUE(replacement.ok());
+    ASSERT_EQ(replacement->file().write_at(0, std::string_view("new")), DosStatus::ok);
+    ASSERT_EQ(replacement->commit(), DosStatus::ok);
+    EXPECT_TRUE(fs::is_symlink(tmp.path() / "c" / "link.txt"));
+    EXPECT_EQ(tmp.read("c/sub/real.txt"), "new");
+    EXPECT_EQ(host_names("c/sub"), (std::vector<std::string>{"real.txt"}));
+    // A link that leads nowhere is not written through.
+    fs::create_symlink("nowhere.txt", tmp.path() / "c" / "dangling.txt");
+    EXPECT_EQ(ReplacementFile::begin(at("DANGLING.TXT")).status(), DosStatus::access_denied);
 }
 
 TEST_F(FilesTest, AnAppendGuardCutsAFailedAppendBack) {
@@ -282,11 +310,14 @@ TEST_F(FilesTest, CopiesGetExecuteBitsAttributesAndTheExactTime) {
     auto in = DosFile::open_for_reading(at("TOOL.SH"));
     ASSERT_TRUE(in.ok());
     Location target = at("\\SUB\\TOOL.SH");
-    auto out = DosFile::create(target);
+    const auto facts = in->facts();
+    ASSERT_TRUE(facts.ok());
+    auto out = ReplacementFile::begin(target, nullptr, &*facts);
     ASSERT_TRUE(out.ok());
-    ASSERT_EQ(out->write_at(0, std::string_view("#!/bin/sh\n")), DosStatus::ok);
-    ASSERT_EQ(copy_metadata(*in, *out), DosStatus::ok);
-    ASSERT_EQ(out->close(), DosStatus::ok);
+    ASSERT_EQ(out->file().write_at(0, std::string_view("#!/bin/sh\n")), DosStatus::ok);
+    ASSERT_EQ(copy_metadata(*in, out->file()), DosStatus::ok);
+    ASSERT_EQ(out->commit(), DosStatus::ok);
+    target = out->output();
 
     fs::path copy = tmp.path() / "c" / "sub" / "TOOL.SH";
     EXPECT_EQ(mode_of(copy) & 0111, 0111u);

@@ -3,7 +3,7 @@
 // descriptors, style reuse and frames cut at the screen edge.
 #include <gtest/gtest.h>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/screen.h"
 #include "tests/support/golden.h"
 

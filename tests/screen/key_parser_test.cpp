@@ -369,17 +369,34 @@ TEST(KeyParser, UnknownAndMalformedInputIsDroppedAndTheNextKeyStillArrives) {
         {"\x1b[999999999999999~x", {chr('x')}},  // an endless number
         {"\x1b[200~x", {chr('x')}},              // bracketed paste marker
         {"\x1b[99;5;1ux", {chr('x')}},
-        {"\x1b[8364ux", {chr('x')}},           // € by its code
         {"\x1b[1;5\rx", {chr(13), chr('x')}},  // a control byte ends a sequence
         {"\x1b[1;5\x1b[A", {ext(scan::kUp)}},  // so does a new ESC
         {"\x1bO\x1bOP", {ext(scan::kF1)}},
         {"\x1b[[1x", {chr('x')}},
-        {"\xff\x80\xc0\xafx", {chr('x')}},          // bytes that start no UTF-8 character
-        {"\xe2\x95x", {chr('x')}},                  // a character cut short
-        {"\xed\xa0\x80x", {chr('x')}},              // a surrogate
-        {"\xe0\x80\xafx", {chr('x')}},              // overlong
-        {"\xe2\x82\xacx", {chr('x')}},              // € has no code page 437 byte
-        {"\xe2\x98\xbax\xe2\x8c\x82", {chr('x')}},  // ☺ and ⌂ are not Ctrl+A and DEL
+        {"\xff\x80\xc0\xafx", {chr('x')}},  // bytes that start no UTF-8 character
+        {"\xe2\x95x", {chr('x')}},          // a character cut short
+        {"\xed\xa0\x80x", {chr('x')}},      // a surrogate
+        {"\xe0\x80\xafx", {chr('x')}},      // overlong
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(KeyParser, ACharacterCodePage437CannotHoldArrivesAsTheForeignCharacter) {
+    const Key foreign = ext(scan::kForeignCharacter);
+    struct Case {
+        std::string bytes;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\xc3\xa9\xc3\x84", {chr(0x82), chr(0x8E)}},      // é and Ä have their bytes
+        {"\xd0\x96x", {foreign, chr('x')}},                // Cyrillic Ж
+        {"\xe2\x82\xac", {foreign}},                       // €
+        {"\xe2\x98\xba\xe2\x8c\x82", {foreign, foreign}},  // ☺ and ⌂ are not Ctrl+A and DEL
+        {"\xf0\x9f\x98\x80", {foreign}},                   // an emoji
+        {"\x1b[8364u\x1b[1046;2u", {foreign, foreign}},    // € and Ж by their codes
+        {"\xc2\x85x", {chr('x')}},                         // a C1 control is no character
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);

@@ -169,4 +169,21 @@ bool TmuxSession::resize(int columns, int rows) const {
                  std::to_string(rows)});
 }
 
+std::string TmuxSession::format(const std::string& text) const {
+    std::string out;
+    tmux({"display-message", "-p", "-t", kTarget, text}, &out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+int TmuxSession::pane_child() const {
+    const std::string shell = format("#{pane_pid}");
+    if (shell.empty()) return 0;
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int child = 0;
+    children >> child;
+    return child;
+}
+
 }  // namespace tuvo::test

@@ -54,6 +54,10 @@ class TmuxSession {
     std::string pane_tty() const;
     // Gives the session's window a new size.
     bool resize(int columns, int rows) const;
+    // A tmux format expanded for the pane ("#{alternate_on}"), its line end removed.
+    std::string format(const std::string& text) const;
+    // The process the pane's shell is running (its first child), 0 when there is none.
+    int pane_child() const;
 
   private:
     // Runs tmux with args on this session's socket; its standard output in out.

@@ -82,6 +82,35 @@ TEST(DosCommand, PipelinesReachTheShellAsTyped) {
     EXPECT_EQ(cleared.dump.find("before"), std::string::npos) << cleared.dump;
 }
 
+// The line is kept in code page 437 and reaches the shell in UTF-8: é is C3 A9, not 82h.
+TEST(DosCommand, TypedTextReachesTheShellInUtf8) {
+    TempDir dir;
+    dir.write("café.txt", "inside\n");
+    const RunResult r = run_in(dir, "echo é | od -An -tx1{Enter}cat café.txt{Enter}");
+    const std::vector<std::string> rows = r.rows();
+    ASSERT_GE(rows.size(), 7u) << r.dump;
+    EXPECT_EQ(rows[2], "C:\\}echo é | od -An -tx1");
+    EXPECT_EQ(rows[3], " c3 a9 0a");
+    EXPECT_EQ(rows[4], "C:\\}cat café.txt");
+    EXPECT_EQ(rows[5], "inside");
+
+    // So does a command file written on the host in UTF-8.
+    dir.write("BYTES.TVC", "echo é | od -An -tx1\r\n");
+    const RunResult file = run_in(dir, "BYTES/XC{Enter}");
+    EXPECT_NE(file.dump.find("}echo é\n c3 a9 0a\n"), std::string::npos) << file.dump;
+
+    // A command given on TUVO's command line comes in UTF-8 and goes out in UTF-8.
+    const RunResult tail =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "echo Ä | od -An -tx1"},
+                  .cwd = dir.path()});
+    EXPECT_EQ(tail.exit_code, 0) << tail.err;
+    EXPECT_NE(tail.out.find(" c3 84 0a"), std::string::npos) << tail.out;
+    const RunResult foreign =
+        run_tuvo({.args = {"--drive", "C=" + dir.path().string(), "echo Жук"}, .cwd = dir.path()});
+    EXPECT_EQ(foreign.exit_code, 2);
+    EXPECT_NE(foreign.err.find("code page 437 cannot hold"), std::string::npos) << foreign.err;
+}
+
 TEST(DosCommand, TimingLineFollowsTheOutput) {
     TempDir dir;
     auto r = run_in(dir, "=TIMEON{Enter}echo timed{Enter}");

@@ -125,6 +125,20 @@ TEST(Print, AnswerZeroIsAskedOnceForThreeFiles) {
     EXPECT_EQ(pages_of(read_file(printer))[0].size(), 9u);
 }
 
+// A destination from outside is host text already: it is used as given, not converted again.
+TEST(Print, AnAccentedDestinationIsUsedAsGiven) {
+    TempDir c;
+    c.write("A.TXT", numbered_lines(2));
+    const std::string file = (c.path() / "café.prn").string();
+    run_in(c, "LP:=A.TXT", "", {"--printer", file});
+    EXPECT_NE(read_file(file).find("line 2"), std::string::npos);
+    RunOptions options = drive_c_options(c);
+    options.args.push_back("LP:=A.TXT");
+    options.env = {"TUVO_PRINTER=|cat > \"" + c.path().string() + "/Ärger.prn\""};
+    run_tuvo(options);
+    EXPECT_NE(read_file(c.path() / "Ärger.prn").find("line 1"), std::string::npos);
+}
+
 TEST(Print, WithoutADestinationOneLineSaysSo) {
     TempDir c;
     c.write("A.TXT", numbered_lines(2));

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tests/command/host_file.h"
 #include "tests/screen/quiet_backend.h"
 #include "tests/support/golden.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tests/files/file_commands.h"
 #include "tests/support/run_tuvo.h"
 

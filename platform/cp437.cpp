@@ -1,5 +1,5 @@
-// The code page 437 glyph table and UTF-8 helpers.
-#include "screen/cp437.h"
+// The code page 437 glyph table, its letter case, and the UTF-8 helpers.
+#include "platform/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -33,6 +33,50 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A,
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// The code page's capitals beyond A-Z with their small letters: γ, θ and ω lie
+// outside the code page, the others inside it; ς is a second small form of Σ, after σ.
+struct LetterPair {
+    std::uint8_t capital;
+    char32_t small;
+};
+constexpr std::array<LetterPair, 14> kLetterPairs = {{
+    {0x80, U'ç'},
+    {0x9A, U'ü'},
+    {0x90, U'é'},
+    {0x8E, U'ä'},
+    {0x8F, U'å'},
+    {0x92, U'æ'},
+    {0x99, U'ö'},
+    {0xA5, U'ñ'},
+    {0xE2, U'γ'},
+    {0xE4, U'σ'},
+    {0xE8, U'φ'},
+    {0xE9, U'θ'},
+    {0xEA, U'ω'},
+    {0xE4, U'ς'},
+}};
+
+// Letter case by byte, built once from the two tables.
+struct CaseTable {
+    std::array<std::uint8_t, 256> capital{};
+    std::array<bool, 256> is_capital{};
+    constexpr CaseTable() {
+        for (std::size_t b = 0; b < 256; ++b)
+            capital[b] = static_cast<std::uint8_t>(b);
+        for (std::size_t b = 'a'; b <= 'z'; ++b) {
+            capital[b] = static_cast<std::uint8_t>(b - 'a' + 'A');
+            is_capital[b - 'a' + 'A'] = true;
+        }
+        for (const LetterPair& pair : kLetterPairs) {
+            is_capital[pair.capital] = true;
+            for (std::size_t b = 0x80; b < 256; ++b) {
+                if (kGlyphs[b] == pair.small) capital[b] = pair.capital;
+            }
+        }
+    }
+};
+constexpr CaseTable kCase;
 
 // The table inverted once, sorted by Unicode value for binary search.
 struct ReverseTable {
@@ -130,6 +174,71 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& pos) {
     if (ch < kSmallest[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
         return std::nullopt;
     pos += length;
+    return ch;
+}
+
+std::string host_text(std::string_view cp437_text) {
+    std::string out;
+    out.reserve(cp437_text.size());
+    for (char c : cp437_text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else {
+            append_utf8(out, to_unicode(byte));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> from_host_text(std::string_view utf8_text) {
+    std::string out;
+    out.reserve(utf8_text.size());
+    std::size_t pos = 0;
+    while (pos < utf8_text.size()) {
+        const std::optional<char32_t> ch = next_utf8(utf8_text, pos);
+        if (!ch) return std::nullopt;
+        if (*ch < 0x80) {
+            out.push_back(static_cast<char>(*ch));
+            continue;
+        }
+        // The glyphs of the control codes stand for no text byte.
+        const std::optional<std::uint8_t> byte = from_unicode(*ch);
+        if (!byte || *byte < 0x80) return std::nullopt;
+        out.push_back(static_cast<char>(*byte));
+    }
+    return out;
+}
+
+bool is_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (!next_utf8(text, pos)) return false;
+    }
+    return true;
+}
+
+std::uint8_t capital(std::uint8_t byte) {
+    return kCase.capital[byte];
+}
+
+bool is_capital(std::uint8_t byte) {
+    return kCase.is_capital[byte];
+}
+
+char32_t to_capital(char32_t ch) {
+    if (ch >= U'a' && ch <= U'z') return ch - U'a' + U'A';
+    for (const LetterPair& pair : kLetterPairs) {
+        if (pair.small == ch) return to_unicode(pair.capital);
+    }
+    return ch;
+}
+
+char32_t to_small(char32_t ch) {
+    if (ch >= U'A' && ch <= U'Z') return ch - U'A' + U'a';
+    for (const LetterPair& pair : kLetterPairs) {
+        if (to_unicode(pair.capital) == ch) return pair.small;
+    }
     return ch;
 }
 

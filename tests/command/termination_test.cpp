@@ -1,0 +1,175 @@
+// TUVO ended from outside, in a real terminal: a termination signal ends the
+// work in progress as Ctrl+C does (an append cut back, no output left), puts
+// the terminal back and exits with 128 plus the signal; a kill -9 in the middle
+// of a copy leaves nothing under the output's name that was not there before.
+//
+// A copy is held in the middle deterministically: the keys "x" and Ctrl+S are
+// typed with the command, the check before the file drops the "x", and the
+// copy's first look at the keyboard, after one transfer, finds Ctrl+S and
+// pauses for a key. The test waits until the output holds exactly that one
+// transfer, then signals.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "tests/files/file_commands.h"
+#include "tests/support/run_tuvo.h"
+#include "tests/support/tmux.h"
+
+namespace tuvo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One transfer of the copy engine: 16 blocks of 61,440 bytes.
+constexpr std::uint64_t kOneTransfer = 16 * 61440;
+constexpr auto kWait = 30s;
+
+std::string shell_quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char ch : text) {
+        if (ch == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += ch;
+        }
+    }
+    return quoted + "'";
+}
+
+// Whether a process holds an open regular file of exactly `size` bytes (a file
+// being written without a name is seen only this way).
+bool holds_file_of_size(int pid, std::uint64_t size) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (dir == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat st {};
+        const std::string path = fds + "/" + entry->d_name;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::uint64_t>(st.st_size) == size) {
+            found = true;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+bool file_size_is(const fs::path& path, std::uint64_t size) {
+    std::error_code ec;
+    return fs::file_size(path, ec) == size && !ec;
+}
+
+bool nameless_files_supported(const fs::path& directory) {
+    const int fd = open(directory.c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// TUVO at its prompt in a tmux pane, with drive C: on `c`; after it ends the
+// pane's shell shows its exit code and the terminal's mode.
+class TuvoInTerminal {
+  public:
+    explicit TuvoInTerminal(const TempDir& c)
+        : session_("cd " + shell_quote(c.path().string()) + " && " + shell_quote(TUVO_BINARY) +
+                       " --drive C=" + shell_quote(c.path().string()) + "; echo EXIT=$?; stty -a",
+                   TmuxOptions{80, 25, {"TERM=xterm"}, {}}) {}
+
+    bool started() { return session_.started() && session_.wait_for_text("Alt-F10", kWait); }
+    // Types a command line followed by "x" and Ctrl+S, which hold the copy after one transfer.
+    void run_held(const std::string& command) {
+        session_.send_keys({command, "Enter", "x", "C-s"});
+    }
+    int pid() const { return session_.pane_child(); }
+    bool send(int signal) const {
+        const int process = pid();
+        return process > 0 && ::kill(process, signal) == 0;
+    }
+    bool ended_with(int code) const {
+        return session_.wait_for_text("EXIT=" + std::to_string(code), kWait);
+    }
+    // Whether the terminal is back on the normal screen in the user's (canonical, echoing) mode.
+    bool terminal_restored() const {
+        const std::string text = session_.capture();
+        return session_.format("#{alternate_on}") == "0" &&
+               text.find(" icanon") != std::string::npos &&
+               text.find(" echo ") != std::string::npos;
+    }
+    const TmuxSession& session() const { return session_; }
+
+  private:
+    TmuxSession session_;
+};
+
+#define SKIP_WITHOUT_TMUX() \
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed"
+
+TEST(Termination, HangUpQuitAndTermAtThePromptRestoreTheTerminal) {
+    SKIP_WITHOUT_TMUX();
+    for (const int signal : {SIGHUP, SIGQUIT, SIGTERM}) {
+        TempDir c;
+        TuvoInTerminal tuvo(c);
+        ASSERT_TRUE(tuvo.started()) << tuvo.session().capture();
+        ASSERT_TRUE(tuvo.send(signal));
+        ASSERT_TRUE(tuvo.ended_with(128 + signal)) << signal << "\n" << tuvo.session().capture();
+        EXPECT_TRUE(tuvo.terminal_restored()) << signal << "\n" << tuvo.session().capture();
+    }
+}
+
+TEST(Termination, ASignalDuringAnAppendLeavesTheOldBytesExactly) {
+    SKIP_WITHOUT_TMUX();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TempDir c;
+        const std::string old("old bytes\x1A", 10);
+        c.write("OLD.BIN", old);
+        c.write("HUGE.BIN", std::string(3 * kOneTransfer, 'h'));
+        TuvoInTerminal tuvo(c);
+        ASSERT_TRUE(tuvo.started());
+        tuvo.run_held("OLD.BIN=HUGE.BIN/CC");
+        ASSERT_TRUE(wait_until(
+            [&] { return file_size_is(c.path() / "OLD.BIN", old.size() + kOneTransfer); }, kWait))
+            << tuvo.session().capture();
+        ASSERT_TRUE(tuvo.send(signal));
+        ASSERT_TRUE(tuvo.ended_with(128 + signal)) << tuvo.session().capture();
+        EXPECT_EQ(c.read("OLD.BIN"), old);
+        EXPECT_TRUE(tuvo.terminal_restored()) << tuvo.session().capture();
+    }
+}
+
+TEST(Termination, KillDuringACopyLeavesNothingUnderTheOutputsName) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    if (!nameless_files_supported(c.path())) GTEST_SKIP() << "no O_TMPFILE here";
+    c.write("HUGE.BIN", std::string(3 * kOneTransfer, 'h'));
+    c.write("OUT/OLD.BIN", "the old output");
+    struct Case {
+        std::string command;
+        std::vector<std::string> left;  // what the output directory holds after the kill
+    };
+    for (const Case& test : {Case{"C:\\OUT\\NEW.BIN=HUGE.BIN", {"OLD.BIN"}},
+                             Case{"C:\\OUT\\OLD.BIN=HUGE.BIN", {"OLD.BIN"}}}) {
+        TuvoInTerminal tuvo(c);
+        ASSERT_TRUE(tuvo.started());
+        tuvo.run_held(test.command);
+        ASSERT_TRUE(wait_until([&] { return holds_file_of_size(tuvo.pid(), kOneTransfer); }, kWait))
+            << test.command << "\n"
+            << tuvo.session().capture();
+        ASSERT_TRUE(tuvo.send(SIGKILL));
+        ASSERT_TRUE(tuvo.ended_with(128 + SIGKILL)) << tuvo.session().capture();
+        EXPECT_EQ(names_in(c.path() / "OUT"), test.left) << test.command;
+        EXPECT_EQ(c.read("OUT/OLD.BIN"), "the old output");
+    }
+}
+
+}  // namespace
+}  // namespace tuvo::test
