@@ -22,9 +22,10 @@ using platform::DosFile;
 using platform::DosStatus;
 
 constexpr std::size_t kBlockSize = 61440;
-// A block copy looks at the keyboard between moves; the first move is this long, and
-// the transfer lengthens the later ones while they stay quick.
-constexpr std::size_t kFirstMove = 1024 * 1024;
+// A block copy looks at the keyboard between moves. The first moves this many blocks,
+// few enough for Ctrl+C to answer at once; the transfer lengthens the later ones while
+// they stay quick, so that a large file goes in big steps.
+constexpr std::size_t kBlocksPerFirstMove = 16;
 constexpr char kEndOfFile = 0x1A;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -191,7 +192,7 @@ class OneCopy {
         if (input_) {
             if (auto opened = DosFile::open_for_reading(*input_)) {
                 in_.emplace(std::move(*opened));
-                if (auto facts = in_->facts()) input_facts_ = *facts;
+                input_facts_ = in_->facts_at_open();
             }
         }
         auto output =
@@ -312,7 +313,7 @@ class OneCopy {
     Step copy_blocks(const DosFile& in, DosFile& out, std::uint64_t& position, bool fresh) {
         platform::FileTransfer transfer(in, out);
         if (fresh && input_facts_) transfer.keep_holes(*input_facts_);
-        switch (transfer.move_all(position, kFirstMove, block_buffer(state_),
+        switch (transfer.move_all(position, kBlocksPerFirstMove * kBlockSize, block_buffer(state_),
                                   [this] { return state_.keyboard.break_requested(); })) {
             case platform::TransferEnd::done:
                 return Step::done;

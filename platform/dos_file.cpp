@@ -42,7 +42,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         (void)close();
         fd_ = std::move(other.fd_);
         written_ = other.written_;
-        size_at_open_ = other.size_at_open_;
+        facts_at_open_ = other.facts_at_open_;
         other.written_ = false;
     }
     return *this;
@@ -64,7 +64,7 @@ Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return DosStatus::other;
     // O_NONBLOCK is left on: reads and writes of a regular file never wait on it.
     DosFile opened(std::move(fd), false);
-    opened.size_at_open_ = static_cast<std::uint64_t>(st.st_size);
+    opened.facts_at_open_ = facts_from(st);
     return opened;
 }
 

@@ -62,8 +62,9 @@ class DosFile {
     DosStatus write_whole_at(std::uint64_t offset, std::span<const char> data);
     // The file's size in bytes.
     Result<std::uint64_t> size() const;
-    // The size of an existing file as it was opened (no further system call).
-    std::uint64_t size_at_open() const { return size_at_open_; }
+    // What an existing file was as it was opened (no further system call).
+    const FileFacts& facts_at_open() const { return facts_at_open_; }
+    std::uint64_t size_at_open() const { return facts_at_open_.size; }
     // What the open file is (one fstat).
     Result<FileFacts> facts() const;
     // Leaves the attributes as they stand when the file is closed: A is not set for
@@ -90,7 +91,7 @@ class DosFile {
 
     host::UniqueFd fd_;
     bool written_ = false;
-    std::uint64_t size_at_open_ = 0;
+    FileFacts facts_at_open_;
 };
 
 }  // namespace tuvo::platform
