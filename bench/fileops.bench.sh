@@ -10,6 +10,7 @@
 # bench/run.sh sets both. RUNS sets the number of timed runs (default 5).
 # Output goes to files: grep stops at its first match when its output is /dev/null.
 set -euo pipefail
+source "$(dirname "$0")/timing.sh"
 : "${TUVO:?TUVO must name the tuvo binary}" "${BENCH_DIR:?BENCH_DIR must name a scratch directory}"
 runs=${RUNS:-5}
 work="$BENCH_DIR/fileops"
@@ -37,11 +38,6 @@ tree_inputs=$(printf '%s\\,' "${letters[@]}")
 tree_inputs=${tree_inputs%,}
 # About 500 MB of text lines of 76 characters, a fixed text in every 50,000th.
 head -c 380000000 /dev/urandom | base64 -w 76 | sed '0~50000s/$/ NEEDLE42/' >text/BIG.TXT
-
-tuvo() {
-    printf '%q --headless --dump /dev/null' "$TUVO"
-    for drive in "$@"; do printf ' --drive %q' "$drive"; done
-}
 
 results="$work/results"
 mkdir -p "$results"

@@ -14,6 +14,7 @@
 # Needs $TUVO and $BENCH_DIR (bench/run.sh sets both). RUNS sets the number of
 # timed runs (default 5); PEERS_MB the size of the prose files (default 256).
 set -euo pipefail
+source "$(dirname "$0")/timing.sh"
 : "${TUVO:?TUVO must name the tuvo binary}" "${BENCH_DIR:?BENCH_DIR must name a scratch directory}"
 runs=${RUNS:-5}
 prose_mb=${PEERS_MB:-256}
@@ -91,11 +92,6 @@ ln prose/PROSE.TXT view/VIEW.TXT
 cat prose/PROSE.TXT repeated/SAME.TXT same_a/BIG.BIN same_b/BIG.BIN >/dev/null
 tree_inputs=$(printf '%s\\,' "${letters[@]}")
 tree_inputs=${tree_inputs%,}
-
-tuvo() {
-    printf '%q --headless --dump /dev/null' "$TUVO"
-    for drive in "$@"; do printf ' --drive %q' "$drive"; done
-}
 
 results="$work/results"
 mkdir -p "$results"

@@ -4,6 +4,7 @@
 // setting the step to run next.
 #include "command/main_loop.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -165,18 +166,20 @@ class MainLoop {
         const std::string& line = loop_.input_line;
         const char separator = state_.settings.command_separator;
         while (loop_.scan < line.size()) {
-            std::size_t next_scan = loop_.scan;
-            const std::string next = take_piece(line, next_scan, separator);
-            if (!next.empty() && !continues_shell_line(next)) break;
             const std::size_t end = piece_end(line, loop_.scan, separator);
+            const std::string_view raw =
+                std::string_view(line).substr(loop_.scan, end - loop_.scan);
+            const std::string_view next =
+                raw.substr(std::min(raw.find_first_not_of(' '), raw.size()));
+            if (!next.empty() && !continues_shell_line(next)) break;
             shell_line += separator;
-            shell_line += line.substr(loop_.scan, end - loop_.scan);
-            loop_.scan = next_scan;
+            shell_line += raw;
+            loop_.scan = end < line.size() ? end + 1 : end;
         }
         return shell_line;
     }
 
-    bool continues_shell_line(const std::string& piece) const {
+    bool continues_shell_line(std::string_view piece) const {
         if (piece.front() == '=' || piece.front() == '~') return false;
         if (line_from_file_ &&
             (piece.front() == ';' || piece.front() == '+' || piece.front() == '!'))

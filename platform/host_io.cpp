@@ -34,6 +34,18 @@ bool UniqueFd::reset() {
     return result == 0 || errno == EINTR;
 }
 
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::string join(std::string_view directory, std::string_view name) {
     std::string path(directory);
     if (path.empty() || path.back() != '/') path += '/';

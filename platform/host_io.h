@@ -32,6 +32,10 @@ class UniqueFd {
     int fd_ = -1;
 };
 
+// Writes all of bytes to fd, past short writes and interruptions; false on an error (errno says
+// which).
+bool write_all(int fd, std::string_view bytes);
+
 // "dir/name", with no doubled "/" when dir is "/".
 std::string join(std::string_view directory, std::string_view name);
 // The directory part of an absolute path ("/" for "/a" and "/").

@@ -8,23 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_io.h"
+
 namespace tuvo::platform {
-namespace {
-
-bool write_all(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-}  // namespace
-
 bool write_private_file(const std::string& path, std::string_view content, std::string& error) {
     const std::size_t slash = path.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -35,7 +21,7 @@ bool write_private_file(const std::string& path, std::string_view content, std::
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = write_all(fd, content) && ::fsync(fd) == 0;
+    const bool written = host::write_all(fd, content) && ::fsync(fd) == 0;
     const int saved_errno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -9,24 +9,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
+
+#include "platform/host_io.h"
 
 namespace tuvo::platform {
 namespace {
 
 constexpr std::size_t kMaxCarried = 64u << 20;
-
-bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -35,7 +25,9 @@ std::string chain_to(const std::string& program, const std::vector<std::uint8_t>
     // Without MFD_CLOEXEC: the descriptor must survive execve.
     int fd = memfd_create("tuvo-carried-state", 0);
     if (fd < 0) return std::string("cannot create the memory file: ") + std::strerror(errno);
-    if (!write_all(fd, bytes.data(), bytes.size()) || lseek(fd, 0, SEEK_SET) != 0) {
+    if (!host::write_all(
+            fd, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
+        lseek(fd, 0, SEEK_SET) != 0) {
         std::string reason = std::strerror(errno);
         close(fd);
         return "cannot write the memory file: " + reason;
