@@ -1,11 +1,11 @@
-// The version line; the build defines the two texts it is made of.
+// The version line; the build defines the project's version and writes the
+// git description into a header of its own.
 #include "command/version.h"
+
+#include "tuvo_git_description.h"
 
 #ifndef TUVO_VERSION
 #define TUVO_VERSION "unknown"
-#endif
-#ifndef TUVO_GIT_DESCRIPTION
-#define TUVO_GIT_DESCRIPTION ""
 #endif
 
 namespace tuvo {
