@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "command/parser.h"
 #include "command/program_state.h"
 #include "files/report_file.h"
+#include "platform/directory_lookup.h"
 #include "system/file_search.h"
 
 namespace tuvo {
@@ -33,6 +35,8 @@ struct ExecutionContext {
     bool quit = false;          // Ctrl+C: no further specification, drive or directory
     bool single_file = false;   // /LD: the file-list screen offers operations on one file
     bool warnings_off = false;  // an operation on one file has switched /NW on
+    // The 8.3 views of directories that earlier passes read, for the next passes.
+    std::vector<platform::DirectoryLookup> directory_views;
 
     // Whether a switch was given (or, for /NW, switched on since).
     bool has(SwitchId id) const {

@@ -234,7 +234,7 @@ void run_per_file_command(ProgramState& state, ExecutionContext& context,
     }
     bool confirm = context.has(SwitchId::confirm);
     const std::string op = op_name(context);
-    PassDirectories directories(state);
+    PassDirectories directories(state, &context.directory_views);
     for (std::size_t index = 1; index <= state.file_list.count(); ++index) {
         state.file_list.current = index;
         FileTask task(state, context,
@@ -273,7 +273,30 @@ PassDirectories::Lookup* PassDirectories::lookup_of(char drive, std::string_view
     const auto resolved = state_.drives.resolve_directory(drive, directory);
     if (!resolved) return nullptr;
     lookups_.push_back(Lookup{drive, std::string(directory), *resolved, std::nullopt});
+    if (carried_ != nullptr) {
+        const auto same = std::find_if(carried_->begin(), carried_->end(), [&](const auto& view) {
+            const platform::DosDirectory& seen = view.directory();
+            return seen.drive == resolved->drive && seen.dos_path == resolved->dos_path &&
+                   seen.host_path == resolved->host_path;
+        });
+        if (same != carried_->end()) {
+            lookups_.back().names.emplace(std::move(*same));
+            carried_->erase(same);
+        }
+    }
     return &lookups_.back();
+}
+
+PassDirectories::~PassDirectories() {
+    if (carried_ == nullptr) return;
+    for (Lookup& lookup : lookups_) {
+        if (lookup.names) carried_->push_back(std::move(*lookup.names));
+    }
+    // The newest views are kept: the next pass most likely writes where this one did.
+    if (carried_->size() > kDirectories) {
+        carried_->erase(carried_->begin(),
+                        carried_->end() - static_cast<std::ptrdiff_t>(kDirectories));
+    }
 }
 
 platform::Result<platform::Location> PassDirectories::locate(char drive, std::string_view directory,
@@ -287,10 +310,8 @@ platform::Result<platform::Location> PassDirectories::locate(char drive, std::st
         return platform::locate_in(state_.drives, *resolved, *name);
     }
     if (lookup->names) return lookup->names->locate(*name);
-    const bool alias = name->chars().find('~') != std::string_view::npos;
-    if (!alias) {
-        auto found = platform::locate_in(state_.drives, lookup->resolved, *name);
-        if (!found || found->exists()) return found;
+    if (auto found = platform::locate_spelled(state_.drives, lookup->resolved, *name)) {
+        return std::move(*found);
     }
     auto names = platform::DirectoryLookup::read(state_.drives, lookup->resolved);
     if (!names) return platform::locate_in(state_.drives, lookup->resolved, *name);

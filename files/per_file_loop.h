@@ -52,8 +52,16 @@ CurrentFile current_file(const ProgramState& state, std::size_t index, char driv
 // directories), each read once for all the files of the pass.
 class PassDirectories {
   public:
-    // No directory is read until a name is looked up in it.
-    explicit PassDirectories(ProgramState& state) : state_(state) {}
+    // No directory is read until a name is looked up in it. With `carried`, the views that
+    // earlier passes of the command read are taken from there and handed back at the end,
+    // so that a directory every pass writes to (the output of many input specifications)
+    // is read once for the command.
+    explicit PassDirectories(ProgramState& state,
+                             std::vector<platform::DirectoryLookup>* carried = nullptr)
+        : state_(state), carried_(carried) {}
+    PassDirectories(const PassDirectories&) = delete;
+    PassDirectories& operator=(const PassDirectories&) = delete;
+    ~PassDirectories();
 
     // Locates a 14-character name ("D:NAME    .EXT") in a directory of a drive.
     platform::Result<platform::Location> locate(char drive, std::string_view directory,
@@ -78,6 +86,7 @@ class PassDirectories {
     static constexpr std::size_t kDirectories = 2;
     Lookup* lookup_of(char drive, std::string_view directory);
     ProgramState& state_;
+    std::vector<platform::DirectoryLookup>* carried_;
     std::vector<Lookup> lookups_;
     std::optional<std::string> drive_list_;
 };

@@ -134,6 +134,7 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     entry.local = to_local_time(entry.modified);
     entry.host_name = std::move(host_name);
     entry.outside_drive = outside;
+    entry.regular = S_ISREG(st.st_mode) && !outside;
     return entry;
 }
 

@@ -29,6 +29,7 @@ struct DirEntry {
     DosName name;                 // name.normalized() "NAME    .EXT", name.plain() "NAME.EXT"
     std::string host_name;        // "" for the volume label; "." and ".." for those entries
     bool outside_drive = false;   // a link that leads outside the drive
+    bool regular = false;         // a regular file (also through a link inside the drive)
     std::uint8_t attributes = 0;  // the bits of attributes.h (V for the label)
     std::uint64_t size = 0;       // 0 for directories, the label and special files
     Timestamp modified;           // the modification time

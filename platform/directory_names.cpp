@@ -289,14 +289,10 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
     }
     // Without "~" the name is no alias: it finds the host names that fold to it, and the
     // exact and lower-case spellings win over any other, so those are tried first.
-    std::string exact = host_spelling(name, false);
-    std::string lowered = host_spelling(name, true);
-    for (const std::string* candidate : {&exact, &lowered}) {
-        struct stat st {};
-        if (lstat(host::join(host_directory, *candidate).c_str(), &st) == 0) {
-            if (is_link != nullptr) *is_link = S_ISLNK(st.st_mode);
-            return std::optional<std::string>{*candidate};
-        }
+    bool spelled_link = false;
+    if (auto spelled = find_spelled_host_name(host_directory, name, spelled_link)) {
+        if (is_link != nullptr) *is_link = spelled_link;
+        return std::optional<std::string>{std::move(*spelled)};
     }
     DIR* dir = opendir(host_directory.c_str());
     if (dir == nullptr) return status_from_last_error();
@@ -310,6 +306,20 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
     }
     closedir(dir);
     return found;
+}
+
+std::optional<std::string> find_spelled_host_name(const std::string& host_directory,
+                                                  const DosName& name, bool& is_link) {
+    std::string exact = host_spelling(name, false);
+    std::string lowered = host_spelling(name, true);
+    for (std::string* candidate : {&exact, &lowered}) {
+        struct stat st {};
+        if (lstat(host::join(host_directory, *candidate).c_str(), &st) == 0) {
+            is_link = S_ISLNK(st.st_mode);
+            return std::move(*candidate);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace tuvo::platform

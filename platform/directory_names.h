@@ -75,4 +75,10 @@ Result<std::optional<std::string>> find_host_name(const std::string& host_direct
                                                   const DosName& name,
                                                   std::optional<bool>* is_link = nullptr);
 
+// The host name of an entry spelled as the DOS name is, or in lower case, when one exists:
+// the first answer find_host_name looks for, at the cost of a look at one or two entries.
+// is_link then says whether the entry is a symbolic link.
+std::optional<std::string> find_spelled_host_name(const std::string& host_directory,
+                                                  const DosName& name, bool& is_link);
+
 }  // namespace tuvo::platform

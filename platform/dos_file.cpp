@@ -25,6 +25,10 @@ FileFacts facts_from(const struct stat& st) {
     facts.group = static_cast<std::uint32_t>(st.st_gid);
     facts.size = static_cast<std::uint64_t>(st.st_size);
     facts.allocated = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    facts.accessed = {static_cast<std::int64_t>(st.st_atim.tv_sec),
+                      static_cast<std::uint32_t>(st.st_atim.tv_nsec)};
+    facts.modified = {static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                      static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
     return facts;
 }
 
@@ -56,7 +60,11 @@ Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
     if (!file.exists() || file.outside_drive) return DosStatus::other;
     std::string path = file.host_path();
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return DosStatus::other;
+    // An open of a device can act on it (rewind a tape, reset a line): what the listing has
+    // not just seen as a regular file is looked at before it is opened.
+    if (!file.listed_regular && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+        return DosStatus::other;
+    }
     host::UniqueFd fd(open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
         return errno == ENOENT ? DosStatus::other : status_from_last_error();

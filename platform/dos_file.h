@@ -16,8 +16,8 @@
 namespace tuvo::platform {
 
 // What one look at a file tells: which file it is (device and inode, the same
-// through every hard and symbolic link), its permissions and owner, its size and
-// how much of it the disk holds.
+// through every hard and symbolic link), its permissions and owner, its size,
+// how much of it the disk holds, and its access and modification times.
 struct FileFacts {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -26,6 +26,8 @@ struct FileFacts {
     std::uint32_t group = 0;
     std::uint64_t size = 0;
     std::uint64_t allocated = 0;  // bytes the disk holds for it
+    Timestamp accessed;
+    Timestamp modified;
 
     bool same_file_as(const FileFacts& other) const {
         return device == other.device && inode == other.inode;

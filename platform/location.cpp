@@ -89,6 +89,23 @@ Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
     return location;
 }
 
+std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory& directory,
+                                       const DosName& name) {
+    if (name.is_dot_entry() || name.chars().find('~') != std::string_view::npos)
+        return std::nullopt;
+    bool is_link = false;
+    auto host_name = find_spelled_host_name(directory.host_path, name, is_link);
+    if (!host_name) return std::nullopt;
+    Location location;
+    location.drive = directory.drive;
+    location.dos_directory = directory.dos_path;
+    location.host_directory = directory.host_path;
+    location.name = name;
+    location.host_name = std::move(*host_name);
+    location.outside_drive = leads_outside(drives, directory.drive, location.host_path(), is_link);
+    return location;
+}
+
 Location listed_location(const DosDirectory& directory, const DosName& name,
                          const ListedName& listed) {
     Location location;
@@ -98,6 +115,7 @@ Location listed_location(const DosDirectory& directory, const DosName& name,
     location.name = name;
     location.host_name = listed.host_name;
     location.outside_drive = listed.outside_drive;
+    location.listed_regular = listed.regular;
     return location;
 }
 

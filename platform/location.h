@@ -4,6 +4,7 @@
 // Location, so a name is looked up once per operation.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ struct Location {
     DosName name;                // the DOS name looked up (or to be created)
     std::string host_name;       // the entry's host name; "" when no entry has the name
     bool outside_drive = false;  // a link whose target lies outside the drive: never followed
+    // A listing has just seen a regular file there: an open need not look at the entry
+    // first to keep clear of devices.
+    bool listed_regular = false;
 
     // Whether an entry of that name exists.
     bool exists() const { return !host_name.empty(); }
@@ -38,11 +42,18 @@ Result<Location> locate(const Drives& drives, char drive, std::string_view dos_p
 Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
                            const DosName& name);
 
+// Locates a DOS name without "~" in a resolved directory from the entries spelled as it is or
+// in lower case, as locate_in would; nothing when neither exists (locate_in would then look
+// through the whole directory).
+std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory& directory,
+                                       const DosName& name);
+
 // Where a directory listing found an entry, kept so that the entry can be located
 // again without another look at the disk.
 struct ListedName {
     std::string host_name;       // "" when not known
     bool outside_drive = false;  // a link whose target lies outside the drive
+    bool regular = false;        // a regular file when it was listed
 };
 
 // The location of an entry that a listing of the directory found under `listed`.

@@ -257,8 +257,6 @@ DosStatus AppendGuard::cut_back() {
 DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {
     const int in = input.host_descriptor();
     const int out = output.host_descriptor();
-    struct stat in_st {};
-    if (fstat(in, &in_st) != 0) return status_from_last_error();
     ssize_t length = flistxattr(in, nullptr, 0);
     if (length > 0) {
         std::vector<char> names(static_cast<std::size_t>(length));
@@ -276,8 +274,14 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {
             }
         }
     }
-    const timespec access_time = kept == Metadata::moved ? in_st.st_atim : timespec{0, UTIME_OMIT};
-    timespec times[2] = {access_time, in_st.st_mtim};
+    // The times are the input's as it was opened, before the copy read it.
+    const FileFacts& facts = input.facts_at_open();
+    const auto as_timespec = [](Timestamp time) {
+        return timespec{static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)};
+    };
+    const timespec access_time =
+        kept == Metadata::moved ? as_timespec(facts.accessed) : timespec{0, UTIME_OMIT};
+    timespec times[2] = {access_time, as_timespec(facts.modified)};
     if (futimens(out, times) != 0) return status_from_last_error();
     return DosStatus::ok;
 }

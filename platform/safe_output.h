@@ -103,6 +103,7 @@ enum class Metadata {
             // and, last, the modification time to the nanosecond
     moved,  // every extended attribute and the access and modification times
 };
+// The times are the input's as it was opened (an input opened as an existing file).
 DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept = Metadata::copy);
 
 // Moves a regular file to a free name on another file system of its drive, as mv

@@ -104,8 +104,9 @@ std::optional<DirectoryHit> DirectorySearch::next() {
     if (!impl_->search) return std::nullopt;
     const std::optional<platform::DirEntry> entry = impl_->search->next();
     if (!entry) return std::nullopt;
-    return DirectoryHit{std::string(entry->name.chars()), record_of(*entry),
-                        platform::ListedName{entry->host_name, entry->outside_drive}};
+    return DirectoryHit{
+        std::string(entry->name.chars()), record_of(*entry),
+        platform::ListedName{entry->host_name, entry->outside_drive, entry->regular}};
 }
 
 std::optional<std::string> DirectorySearch::next_file_name() {

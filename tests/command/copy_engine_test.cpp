@@ -94,6 +94,29 @@ TEST(CopyEngine, NoOverwriteKeepsAnExistingOutputUntouched) {
     EXPECT_EQ(stat_of(c.path() / "OUT/A.TXT").st_mtim.tv_sec, 600000000);
 }
 
+// The output directory is read once for the whole command: a later specification's pass
+// must still find what an earlier one wrote there.
+TEST(CopyEngine, LaterSpecificationsSeeWhatEarlierOnesWroteIntoTheOutput) {
+    struct Case {
+        const char* switches;
+        const char* kept;  // what OUT\X.TXT holds at the end
+        bool refused;      // the second X.TXT is refused with X11
+    };
+    for (const Case& test : {Case{"", "from b", false}, Case{"/NO", "from a", true}}) {
+        TempDir c;
+        c.write("A/X.TXT", "from a");
+        c.write("A/Y.TXT", "y");
+        c.write("B/X.TXT", "from b");
+        c.write("OUT/KEEP.TXT", "k");
+        const RunResult result = run_command(c, std::string("C:\\OUT\\=A\\,B\\") + test.switches);
+        EXPECT_EQ(c.read("OUT/X.TXT"), test.kept) << test.switches << result.out;
+        EXPECT_EQ(showed(result, "X11-Output file exists - C:X       .TXT"), test.refused)
+            << result.out;
+        EXPECT_EQ(names_in(c.path() / "OUT"),
+                  (std::vector<std::string>{"KEEP.TXT", "X.TXT", "Y.TXT"}));
+    }
+}
+
 TEST(CopyEngine, CopyKeepsTimeToTheNanosecondExecuteBitsAndForeignAttributes) {
     TempDir c;
     const fs::path script = c.write("run.sh", "#!/bin/sh\necho hi\n");
