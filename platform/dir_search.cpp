@@ -128,7 +128,8 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     DirEntry entry;
     entry.name = found.dos_name;
     std::string path = host::join(directory_.host_path, host_name);
-    entry.attributes = stored::attributes_of(st, {-1, path.c_str()}, host_name, outside);
+    entry.attributes = stored::attributes_of(
+        st, {-1, path.c_str(), directory_fd_.get(), host_name.c_str()}, host_name, outside);
     entry.size = S_ISREG(st.st_mode) && !outside ? static_cast<std::uint64_t>(st.st_size) : 0;
     entry.modified = modification_time(st);
     entry.local = to_local_time(entry.modified);

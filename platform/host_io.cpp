@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -118,17 +120,61 @@ bool xattr_unsupported_errno(int error) {
     return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
+namespace {
+
+#if !defined(SYS_getxattrat) && (defined(__x86_64__) || defined(__aarch64__))
+constexpr long kGetxattratCall = 464;  // the same number on both since Linux 6.13
+#elif defined(SYS_getxattrat)
+constexpr long kGetxattratCall = SYS_getxattrat;
+#else
+constexpr long kGetxattratCall = -1;
+#endif
+
+// The argument block of getxattrat.
+struct XattrArguments {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+
+long read_at_directory(int directory, const char* entry, const char* name, void* value,
+                       std::size_t size) {
+    XattrArguments arguments{reinterpret_cast<std::uintptr_t>(value),
+                             static_cast<std::uint32_t>(size), 0};
+    return syscall(kGetxattratCall, directory, entry, 0, name, &arguments, sizeof arguments);
+}
+
+// Whether the kernel reads attributes relative to a directory: older kernels lack the call,
+// and a sandbox may refuse calls it does not know (EPERM), so only a plain answer counts.
+bool reads_at_directory() {
+    static const bool supported = [] {
+        if (kGetxattratCall < 0) return false;
+        char probe[1];
+        return read_at_directory(AT_FDCWD, "/", "user.tuvo.probe", probe, 0) >= 0 ||
+               errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP;
+    }();
+    return supported;
+}
+
+ssize_t read_xattr(XattrTarget target, const char* name, void* value, std::size_t size) {
+    if (target.fd >= 0) return fgetxattr(target.fd, name, value, size);
+    if (target.directory >= 0 && target.entry != nullptr && reads_at_directory()) {
+        return static_cast<ssize_t>(
+            read_at_directory(target.directory, target.entry, name, value, size));
+    }
+    return getxattr(target.path, name, value, size);
+}
+
+}  // namespace
+
 XattrRead get_xattr(XattrTarget target, const char* name, std::string& value) {
     char buffer[256];
-    ssize_t length = target.fd >= 0 ? fgetxattr(target.fd, name, buffer, sizeof buffer)
-                                    : getxattr(target.path, name, buffer, sizeof buffer);
+    ssize_t length = read_xattr(target, name, buffer, sizeof buffer);
     if (length < 0 && errno == ERANGE) {
-        ssize_t needed = target.fd >= 0 ? fgetxattr(target.fd, name, nullptr, 0)
-                                        : getxattr(target.path, name, nullptr, 0);
+        ssize_t needed = read_xattr(target, name, nullptr, 0);
         if (needed >= 0) {
             value.resize(static_cast<std::size_t>(needed));
-            length = target.fd >= 0 ? fgetxattr(target.fd, name, value.data(), value.size())
-                                    : getxattr(target.path, name, value.data(), value.size());
+            length = read_xattr(target, name, value.data(), value.size());
             if (length >= 0) {
                 value.resize(static_cast<std::size_t>(length));
                 return XattrRead::found;

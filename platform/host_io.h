@@ -58,9 +58,13 @@ int rename_without_replacing(const std::string& from, const std::string& to);
 // An extended attribute read: found (value filled), absent, or no support on the file system.
 enum class XattrRead { found, absent, unsupported, failed };
 // The file an extended attribute call works on: a descriptor, or else a path (links followed).
+// A read may also name the entry `entry` of the open directory `directory`: where the kernel
+// can read an attribute that way, the path is not walked again.
 struct XattrTarget {
     int fd = -1;
     const char* path = nullptr;
+    int directory = -1;
+    const char* entry = nullptr;
 };
 XattrRead get_xattr(XattrTarget target, const char* name, std::string& value);
 // Sets an attribute; errno is left by a failure.
