@@ -272,7 +272,7 @@ PassDirectories::Lookup* PassDirectories::lookup_of(char drive, std::string_view
     if (lookups_.size() == kDirectories) return nullptr;
     const auto resolved = state_.drives.resolve_directory(drive, directory);
     if (!resolved) return nullptr;
-    lookups_.push_back(Lookup{drive, std::string(directory), *resolved, std::nullopt});
+    lookups_.push_back(Lookup{drive, std::string(directory), *resolved, std::nullopt, nullptr});
     if (carried_ != nullptr) {
         const auto same = std::find_if(carried_->begin(), carried_->end(), [&](const auto& view) {
             const platform::DosDirectory& seen = view.directory();
@@ -325,7 +325,8 @@ platform::Result<platform::Location> PassDirectories::locate_listed(const Curren
     Lookup* lookup = lookup_of(file.drive, file.directory);
     if (!name || lookup == nullptr || file.listed.host_name.empty())
         return locate(file.drive, file.directory, name14);
-    return platform::listed_location(lookup->resolved, *name, file.listed);
+    if (!lookup->handle) lookup->handle = platform::hold_directory(lookup->resolved);
+    return platform::listed_location(lookup->resolved, *name, file.listed, lookup->handle);
 }
 
 const std::string& PassDirectories::drive_list() {

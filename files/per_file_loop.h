@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,7 @@ class PassDirectories {
         std::string directory;  // as the pass names it
         platform::DosDirectory resolved;
         std::optional<platform::DirectoryLookup> names;
+        std::shared_ptr<const platform::host::UniqueFd> handle;  // opened for the first listed file
     };
     static constexpr std::size_t kDirectories = 2;
     Lookup* lookup_of(char drive, std::string_view directory);

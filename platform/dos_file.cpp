@@ -58,14 +58,17 @@ DosFile::~DosFile() {
 
 Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
     if (!file.exists() || file.outside_drive) return DosStatus::other;
-    std::string path = file.host_path();
     struct stat st {};
     // An open of a device can act on it (rewind a tape, reset a line): what the listing has
     // not just seen as a regular file is looked at before it is opened.
-    if (!file.listed_regular && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (!file.listed_regular &&
+        (stat(file.host_path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
         return DosStatus::other;
     }
-    host::UniqueFd fd(open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    flags |= O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const bool held = file.directory_handle != nullptr && file.directory_handle->valid();
+    host::UniqueFd fd(held ? openat(file.directory_handle->get(), file.host_name.c_str(), flags)
+                           : open(file.host_path().c_str(), flags));
     if (!fd.valid()) {
         return errno == ENOENT ? DosStatus::other : status_from_last_error();
     }

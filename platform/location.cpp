@@ -1,6 +1,7 @@
 // Locating DOS paths: the directory through the drive table, the last name by DOS name.
 #include "platform/location.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/directory_names.h"
@@ -107,7 +108,7 @@ std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory&
 }
 
 Location listed_location(const DosDirectory& directory, const DosName& name,
-                         const ListedName& listed) {
+                         const ListedName& listed, std::shared_ptr<const host::UniqueFd> handle) {
     Location location;
     location.drive = directory.drive;
     location.dos_directory = directory.dos_path;
@@ -116,7 +117,14 @@ Location listed_location(const DosDirectory& directory, const DosName& name,
     location.host_name = listed.host_name;
     location.outside_drive = listed.outside_drive;
     location.listed_regular = listed.regular;
+    location.directory_handle = std::move(handle);
     return location;
+}
+
+std::shared_ptr<const host::UniqueFd> hold_directory(const DosDirectory& directory) {
+    host::UniqueFd fd(open(directory.host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return nullptr;
+    return std::make_shared<const host::UniqueFd>(std::move(fd));
 }
 
 Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,

@@ -4,12 +4,14 @@
 // Location, so a name is looked up once per operation.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/dos_names.h"
 #include "platform/drives.h"
+#include "platform/host_io.h"
 #include "platform/result.h"
 
 namespace tuvo::platform {
@@ -24,6 +26,9 @@ struct Location {
     // A listing has just seen a regular file there: an open need not look at the entry
     // first to keep clear of devices.
     bool listed_regular = false;
+    // The directory, held open by the pass that located the entry: an open goes through it
+    // without walking the directory's path again.
+    std::shared_ptr<const host::UniqueFd> directory_handle;
 
     // Whether an entry of that name exists.
     bool exists() const { return !host_name.empty(); }
@@ -56,9 +61,15 @@ struct ListedName {
     bool regular = false;        // a regular file when it was listed
 };
 
-// The location of an entry that a listing of the directory found under `listed`.
+// The location of an entry that a listing of the directory found under `listed`; `handle`,
+// when given, is the directory held open (see hold_directory).
 Location listed_location(const DosDirectory& directory, const DosName& name,
-                         const ListedName& listed);
+                         const ListedName& listed,
+                         std::shared_ptr<const host::UniqueFd> handle = nullptr);
+
+// The directory held open for the locations of many of its entries; null when it cannot be
+// opened (the locations then name their paths alone).
+std::shared_ptr<const host::UniqueFd> hold_directory(const DosDirectory& directory);
 
 // Locates a DOS name in a host directory (a PATH directory, the executable's directory), which
 // may lie on no drive.
