@@ -267,9 +267,9 @@ std::span<char> TextScanner::space() {
     return {buffer_.get() + carried_, chunk_size_};
 }
 
-bool TextScanner::scan(std::size_t bytes_read, const MatchHandler& on_match) {
+bool TextScanner::scan(std::size_t bytes_read, const MatchHandler& on_match, bool file_ends) {
     if (over_) return false;
-    return process(carried_ + bytes_read, false, on_match);
+    return process(carried_ + bytes_read, file_ends, on_match);
 }
 
 void TextScanner::finish(const MatchHandler& on_match) {

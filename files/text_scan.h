@@ -70,8 +70,9 @@ class TextScanner {
     // Where the next chunk of the file goes: room for chunk_size bytes.
     std::span<char> space();
     // Scans the bytes read into space(); false once the scan is over (a Ctrl+Z
-    // was met or the handler stopped it), so that the caller reads no further.
-    bool scan(std::size_t bytes_read, const MatchHandler& on_match);
+    // was met, the handler stopped it or file_ends said these were the file's
+    // last bytes), so that the caller reads no further.
+    bool scan(std::size_t bytes_read, const MatchHandler& on_match, bool file_ends = false);
     // The file has ended: scans its last line.
     void finish(const MatchHandler& on_match);
 
