@@ -1,5 +1,6 @@
 // The text scanner of the search command: line pieces, "?" matching and
-// the chunked search that finds line numbers only where the text occurs.
+// the chunked search that looks at line ends, NUL and Ctrl+Z only where the
+// text occurs.
 #include "files/text_scan.h"
 
 #include <algorithm>
@@ -42,6 +43,19 @@ int rarity(unsigned char byte) {
 // Whether the text stands at data[start].
 bool stands_at(const char* data, std::size_t start, std::string_view text) {
     return std::memcmp(data + start, text.data(), text.size()) == 0;
+}
+
+// Where the first line feed, carriage return or Ctrl+Z stands, or length; holds_nul
+// tells whether a NUL stands before it.
+std::size_t line_end_bytewise(const char* data, std::size_t length, bool& holds_nul) {
+    holds_nul = false;
+    std::size_t i = 0;
+    for (; i < length; ++i) {
+        const char ch = data[i];
+        if (ch == kLineFeed || ch == kCarriageReturn || ch == kEndOfFile) break;
+        holds_nul = holds_nul || ch == '\0';
+    }
+    return i;
 }
 
 #if defined(TUVO_WIDE_SCAN)
@@ -103,24 +117,11 @@ bool has_avx2() {
     return supported;
 }
 
-// Whether a stretch holds a byte the scanner must look at closely: a NUL, Ctrl+Z or a
-// carriage return. Most text holds none, and is then passed over in one sweep.
-__attribute__((target("avx2"))) bool holds_special_wide(const char* data, std::size_t length) {
-    const __m256i nul = _mm256_setzero_si256();
-    const __m256i eof = _mm256_set1_epi8(kEndOfFile);
-    const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
-    std::size_t i = 0;
-    for (; i + 32 <= length; i += 32) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        const __m256i any =
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, nul), _mm256_cmpeq_epi8(x, eof)),
-                            _mm256_cmpeq_epi8(x, cr));
-        if (_mm256_movemask_epi8(any) != 0) return true;
-    }
-    for (; i < length; ++i) {
-        if (data[i] == '\0' || data[i] == kEndOfFile || data[i] == kCarriageReturn) return true;
-    }
-    return false;
+// The sum of the thirty-two byte lanes.
+__attribute__((target("avx2"))) std::size_t sum_lanes(__m256i lanes) {
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                    _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
 }
 
 // The count of a byte, thirty-two bytes at a time: each equal byte adds one to its
@@ -137,13 +138,74 @@ __attribute__((target("avx2"))) std::size_t count_byte_wide(const char* data, st
             const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
             lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(x, want));
         }
-        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
-        count +=
-            static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                     _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+        count += sum_lanes(lanes);
     }
     counted = i;
     return count;
+}
+
+// The line feeds before the first carriage return or Ctrl+Z, counted as count_byte_wide
+// does; returns where that byte stands, or length.
+__attribute__((target("avx2"))) std::size_t line_feeds_before_special_wide(
+    const char* data, std::size_t length, std::size_t& line_feeds) {
+    const __m256i lf = _mm256_set1_epi8(kLineFeed);
+    const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+    const __m256i eof = _mm256_set1_epi8(kEndOfFile);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (length - i >= 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        const std::size_t blocks = std::min<std::size_t>((length - i) / 32, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            const __m256i feeds = _mm256_cmpeq_epi8(x, lf);
+            const __m256i special =
+                _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(x, eof));
+            if (!_mm256_testz_si256(special, special)) {
+                const auto first = static_cast<unsigned>(
+                    __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(special))));
+                const unsigned feeds_before =
+                    static_cast<unsigned>(_mm256_movemask_epi8(feeds)) & ((1U << first) - 1);
+                line_feeds = count + sum_lanes(lanes) +
+                             static_cast<std::size_t>(__builtin_popcount(feeds_before));
+                return i + first;
+            }
+            lanes = _mm256_sub_epi8(lanes, feeds);
+        }
+        count += sum_lanes(lanes);
+    }
+    for (; i < length && data[i] != kCarriageReturn && data[i] != kEndOfFile; ++i)
+        count += data[i] == kLineFeed ? 1 : 0;
+    line_feeds = count;
+    return i;
+}
+
+// The same, thirty-two bytes at a time.
+__attribute__((target("avx2"))) std::size_t line_end_wide(const char* data, std::size_t length,
+                                                          bool& holds_nul) {
+    const __m256i lf = _mm256_set1_epi8(kLineFeed);
+    const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+    const __m256i eof = _mm256_set1_epi8(kEndOfFile);
+    const __m256i nul = _mm256_setzero_si256();
+    holds_nul = false;
+    std::size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const auto ends = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, lf), _mm256_cmpeq_epi8(x, cr)),
+                            _mm256_cmpeq_epi8(x, eof))));
+        const auto nuls = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, nul)));
+        if (ends != 0) {
+            const auto first = static_cast<unsigned>(__builtin_ctz(ends));
+            holds_nul = holds_nul || (nuls & ((1U << first) - 1)) != 0;
+            return i + first;
+        }
+        holds_nul = holds_nul || nuls != 0;
+    }
+    bool nul_in_rest = false;
+    const std::size_t rest = line_end_bytewise(data + i, length - i, nul_in_rest);
+    holds_nul = holds_nul || nul_in_rest;
+    return i + rest;
 }
 #endif
 
@@ -159,13 +221,6 @@ const char* find_text(const char* data, std::size_t length, std::string_view tex
     (void)second;
     return static_cast<const char*>(memmem(data, length, text.data(), text.size()));
 #endif
-}
-
-bool holds_special(const char* data, std::size_t length) {
-#if defined(TUVO_WIDE_SCAN)
-    if (has_avx2()) return holds_special_wide(data, length);
-#endif
-    return true;
 }
 
 }  // namespace
@@ -200,6 +255,42 @@ std::size_t count_byte(const char* data, std::size_t length, char value) {
         count += data[i] == value ? 1 : 0;
     return count;
 }
+
+namespace {
+
+// The line feeds in data[0, length) before its first carriage return or Ctrl+Z;
+// returns where that byte stands, or length when there is none.
+std::size_t line_feeds_before_special(const char* data, std::size_t length,
+                                      std::size_t& line_feeds) {
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return line_feeds_before_special_wide(data, length, line_feeds);
+#endif
+    std::size_t stop = length;
+    if (const void* cr = std::memchr(data, kCarriageReturn, stop))
+        stop = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    if (const void* eof = std::memchr(data, kEndOfFile, stop))
+        stop = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
+    line_feeds = count_byte(data, stop, kLineFeed);
+    return stop;
+}
+
+std::size_t line_end(const char* data, std::size_t length, bool& holds_nul) {
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return line_end_wide(data, length, holds_nul);
+#endif
+    return line_end_bytewise(data, length, holds_nul);
+}
+
+// NUL reads as a blank.
+void blank_nuls(char* data, std::size_t length) {
+    for (char* nul = data;
+         (nul = static_cast<char*>(
+              std::memchr(nul, '\0', length - static_cast<std::size_t>(nul - data)))) != nullptr;) {
+        *nul = ' ';
+    }
+}
+
+}  // namespace
 
 SearchPattern::SearchPattern(std::string_view text) : text_(text) {
     std::size_t run_start = 0;
@@ -261,7 +352,8 @@ bool SearchPattern::found_in(std::string_view piece) const {
 TextScanner::TextScanner(const SearchPattern& pattern, std::size_t chunk_size)
     : pattern_(pattern),
       chunk_size_(std::max<std::size_t>(chunk_size, 1)),
-      buffer_(new char[kLinePieceWidth + chunk_size_]) {}
+      buffer_(new char[kLinePieceWidth + chunk_size_]),
+      blank_in_anchor_(pattern.anchor().find(' ') != std::string_view::npos) {}
 
 std::span<char> TextScanner::space() {
     return {buffer_.get() + carried_, chunk_size_};
@@ -284,41 +376,27 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
     std::size_t begin = 0;
     if (skip_line_feed_ && fresh == 0 && length > 0 && data[0] == kLineFeed) begin = 1;
     if (length > fresh) skip_line_feed_ = false;
-
-    bool has_cr = false;
-    if (holds_special(data + begin, length - begin)) {
-        if (const void* stop = std::memchr(data + fresh, kEndOfFile, length - fresh)) {
-            length = static_cast<std::size_t>(static_cast<const char*>(stop) - data);
-            final_chunk = true;
-        }
-        for (char* nul = data + fresh;
-             (nul = static_cast<char*>(std::memchr(
-                  nul, '\0', length - static_cast<std::size_t>(nul - data)))) != nullptr;) {
-            *nul = ' ';
-        }
-        has_cr = std::memchr(data + begin, kCarriageReturn, length - begin) != nullptr;
-    }
+    // A NUL that reads as the anchor's blank must be one before the anchor is looked for.
+    if (blank_in_anchor_) blank_nuls(data + fresh, length - fresh);
 
     if (final_chunk) {
-        scan_region(begin, length, has_cr, on_match);
+        scan_region(begin, length, true, on_match);
         over_ = true;
         return false;
     }
 
     // The last line of the chunk may go on in the next one: its complete pieces are
-    // scanned now and the unfinished piece is carried to the buffer's front.
+    // scanned now and the unfinished piece is carried to the buffer's front. Only a
+    // carriage return after the last line feed can end the line later.
     std::size_t tail_start = begin;
     bool line_end_found = false;
     if (const void* lf = memrchr(data + begin, kLineFeed, length - begin)) {
         tail_start = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
         line_end_found = true;
     }
-    if (has_cr) {
-        if (const void* cr = memrchr(data + begin, kCarriageReturn, length - begin)) {
-            tail_start = std::max(
-                tail_start, static_cast<std::size_t>(static_cast<const char*>(cr) - data) + 1);
-            line_end_found = true;
-        }
+    if (const void* cr = memrchr(data + tail_start, kCarriageReturn, length - tail_start)) {
+        tail_start = static_cast<std::size_t>(static_cast<const char*>(cr) - data) + 1;
+        line_end_found = true;
     }
     const std::size_t complete_end =
         tail_start + (length - tail_start) / kLinePieceWidth * kLinePieceWidth;
@@ -326,7 +404,7 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
         (line_end_found ? 0 : carried_column_) + (complete_end - tail_start);
     if (length > begin && data[length - 1] == kCarriageReturn) skip_line_feed_ = true;
 
-    const bool go_on = scan_region(begin, complete_end, has_cr, on_match);
+    const bool go_on = scan_region(begin, complete_end, false, on_match);
     carried_ = length - complete_end;
     std::memmove(data, data + complete_end, carried_);
     carried_column_ = next_column;
@@ -334,78 +412,66 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
     return go_on;
 }
 
-bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool has_cr,
-                              const MatchHandler& on_match) {
+bool TextScanner::pass_over(std::size_t from, std::size_t to, std::size_t& last_cr) {
     const char* data = buffer_.get();
-    const auto line_ends_in = [&](std::size_t from, std::size_t to) -> std::uint64_t {
-        std::uint64_t count = count_byte(data + from, to - from, kLineFeed);
-        if (!has_cr) return count;
+    for (std::size_t at = from; at < to; ++at) {
+        std::size_t line_feeds = 0;
+        at += line_feeds_before_special(data + at, to - at, line_feeds);
+        line_ += line_feeds;
+        if (at == to) break;
+        if (data[at] == kEndOfFile) return false;
         // A carriage return ends a line unless a line feed follows it, which then ends it.
-        for (const char* cr = data + from;
-             (cr = static_cast<const char*>(std::memchr(
-                  cr, kCarriageReturn, to - static_cast<std::size_t>(cr - data)))) != nullptr;
-             ++cr) {
-            const std::size_t at = static_cast<std::size_t>(cr - data);
-            if (at + 1 >= to || data[at + 1] != kLineFeed) ++count;
-        }
-        return count;
-    };
-    const auto line_end_from = [&](std::size_t from) -> std::size_t {
-        std::size_t stop = end;
-        if (const void* lf = std::memchr(data + from, kLineFeed, end - from)) {
-            stop = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        }
-        if (has_cr) {
-            if (const void* cr = std::memchr(data + from, kCarriageReturn, stop - from)) {
-                stop = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-            }
-        }
-        return stop;
-    };
-    const auto after_line_end = [&](std::size_t at) -> std::size_t {
-        if (data[at] == kCarriageReturn && at + 1 < end && data[at + 1] == kLineFeed) return at + 2;
-        return at + 1;
-    };
+        if (at + 1 >= to || data[at + 1] != kLineFeed) ++line_;
+        last_cr = at;
+    }
+    return true;
+}
 
+bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chunk,
+                              const MatchHandler& on_match) {
     const std::string& text = pattern_.text();
     if (text.empty() || holds_unmatchable(text)) return true;
+    char* data = buffer_.get();
     const std::string_view anchor = pattern_.anchor();
 
     std::size_t position = begin;
     std::size_t column = carried_column_;
     while (position < end) {
-        std::size_t line_start = position;
+        // Where the anchor next stands: the bytes before it are looked at closely
+        // only now, and never when it does not stand in the rest of the chunk.
+        std::size_t at = position;
         if (!anchor.empty()) {
             const char* hit = pattern_.find_anchor(data + position, end - position);
             if (hit == nullptr) {
-                line_ += line_ends_in(position, end);
-                return true;
+                // Nobody needs the line numbers after the file's last candidate.
+                std::size_t ignored = 0;
+                return final_chunk || pass_over(position, end, ignored);
             }
-            const std::size_t at = static_cast<std::size_t>(hit - data);
-            std::size_t last_end = 0;
-            bool found_end = false;
-            if (const void* lf = memrchr(data + position, kLineFeed, at - position)) {
-                last_end = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-                found_end = true;
-            }
-            if (has_cr) {
-                if (const void* cr = memrchr(data + position, kCarriageReturn, at - position)) {
-                    last_end = std::max(
-                        last_end, static_cast<std::size_t>(static_cast<const char*>(cr) - data));
-                    found_end = true;
-                }
-            }
-            if (found_end) {
-                line_start = last_end + 1;
-                line_ += line_ends_in(position, line_start);
-                column = 0;
-            }
+            at = static_cast<std::size_t>(hit - data);
         }
-        const std::size_t line_end = line_end_from(line_start);
-        if (!scan_line(line_start, line_end, column, on_match)) return false;
-        if (line_end == end) return true;
+        std::size_t last_cr = std::string_view::npos;
+        if (!pass_over(position, at, last_cr)) return false;
+        // The line of the candidate starts after the last line end before it.
+        std::size_t line_start = position;
+        const std::size_t after_cr = last_cr == std::string_view::npos ? position : last_cr + 1;
+        if (const void* lf = memrchr(data + after_cr, kLineFeed, at - after_cr)) {
+            line_start = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+            column = 0;
+        } else if (last_cr != std::string_view::npos) {
+            line_start = last_cr + 1;
+            column = 0;
+        }
+        bool holds_nul = false;
+        const std::size_t line_end_at =
+            line_start + line_end(data + line_start, end - line_start, holds_nul);
+        if (holds_nul) blank_nuls(data + line_start, line_end_at - line_start);
+        if (!scan_line(line_start, line_end_at, column, on_match)) return false;
+        if (line_end_at == end) return true;
+        if (data[line_end_at] == kEndOfFile) return false;
         ++line_;
-        position = after_line_end(line_end);
+        position = line_end_at + 1;
+        if (data[line_end_at] == kCarriageReturn && position < end && data[position] == kLineFeed)
+            ++position;
         column = 0;
     }
     return true;
