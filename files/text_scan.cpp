@@ -86,7 +86,33 @@ const char* find_with_probes(const char* data, std::size_t length, std::string_v
     return nullptr;
 }
 
-// The same, thirty-two places at a time, on processors that have AVX2.
+// The first of the candidates marked in mask (bit n for data[n]) where the text stands,
+// or null. Kept out of the search loops, which then hold everything in registers.
+__attribute__((noinline)) const char* first_standing(const char* data, std::uint64_t mask,
+                                                     std::string_view text) {
+    for (; mask != 0; mask &= mask - 1) {
+        const auto start = static_cast<std::size_t>(__builtin_ctzll(mask));
+        if (stands_at(data, start, text)) return data + start;
+    }
+    return nullptr;
+}
+
+// The places among thirty-two where both probe bytes stand, as 0xFF bytes.
+__attribute__((target("avx2"))) __m256i probe_marks(const char* at_first, const char* at_second,
+                                                    __m256i want_first, __m256i want_second) {
+    return _mm256_and_si256(
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at_first)),
+                          want_first),
+        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at_second)),
+                          want_second));
+}
+
+__attribute__((target("avx2"))) std::uint64_t marks_mask(__m256i marks) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(marks));
+}
+
+// The same, sixty-four places a step while no candidate turns up, on processors
+// that have AVX2.
 __attribute__((target("avx2"))) const char* find_with_wide_probes(const char* data,
                                                                   std::size_t length,
                                                                   std::string_view text,
@@ -95,19 +121,23 @@ __attribute__((target("avx2"))) const char* find_with_wide_probes(const char* da
     const std::size_t starts = length - text.size() + 1;
     const __m256i want_first = _mm256_set1_epi8(text[first]);
     const __m256i want_second = _mm256_set1_epi8(text[second]);
+    const char* const at_first = data + first;
+    const char* const at_second = data + second;
     std::size_t i = 0;
+    for (; i + 64 <= starts; i += 64) {
+        const __m256i low = probe_marks(at_first + i, at_second + i, want_first, want_second);
+        const __m256i high =
+            probe_marks(at_first + i + 32, at_second + i + 32, want_first, want_second);
+        const __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
+        if (const char* hit =
+                first_standing(data + i, marks_mask(low) | marks_mask(high) << 32, text))
+            return hit;
+    }
     for (; i + 32 <= starts; i += 32) {
-        const __m256i at_first =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + first));
-        const __m256i at_second =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + second));
-        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
-            _mm256_cmpeq_epi8(at_first, want_first), _mm256_cmpeq_epi8(at_second, want_second))));
-        while (mask != 0) {
-            const std::size_t start = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (stands_at(data, start, text)) return data + start;
-            mask &= mask - 1;
-        }
+        const __m256i marks = probe_marks(at_first + i, at_second + i, want_first, want_second);
+        if (_mm256_testz_si256(marks, marks)) continue;
+        if (const char* hit = first_standing(data + i, marks_mask(marks), text)) return hit;
     }
     return find_with_probes(data + i, length - i, text, first, second);
 }
@@ -144,8 +174,8 @@ __attribute__((target("avx2"))) std::size_t count_byte_wide(const char* data, st
     return count;
 }
 
-// The line feeds before the first carriage return or Ctrl+Z, counted as count_byte_wide
-// does; returns where that byte stands, or length.
+// The line feeds before the first carriage return or Ctrl+Z, counted in byte lanes
+// as count_byte_wide does; returns where that byte stands, or length.
 __attribute__((target("avx2"))) std::size_t line_feeds_before_special_wide(
     const char* data, std::size_t length, std::size_t& line_feeds) {
     const __m256i lf = _mm256_set1_epi8(kLineFeed);
@@ -153,26 +183,47 @@ __attribute__((target("avx2"))) std::size_t line_feeds_before_special_wide(
     const __m256i eof = _mm256_set1_epi8(kEndOfFile);
     std::size_t count = 0;
     std::size_t i = 0;
-    while (length - i >= 32) {
+    // Sixty-four bytes a step while neither stands there (two line feeds at most
+    // per lane and step), then thirty-two at a time to find where it stands.
+    bool special_seen = false;
+    while (!special_seen && length - i >= 64) {
         __m256i lanes = _mm256_setzero_si256();
-        const std::size_t blocks = std::min<std::size_t>((length - i) / 32, 255);
-        for (std::size_t b = 0; b < blocks; ++b, i += 32) {
-            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-            const __m256i feeds = _mm256_cmpeq_epi8(x, lf);
-            const __m256i special =
-                _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(x, eof));
+        const std::size_t steps = std::min<std::size_t>((length - i) / 64, 127);
+        for (std::size_t step = 0; step < steps; ++step, i += 64) {
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            const __m256i high =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+            const __m256i special = _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(low, cr), _mm256_cmpeq_epi8(low, eof)),
+                _mm256_or_si256(_mm256_cmpeq_epi8(high, cr), _mm256_cmpeq_epi8(high, eof)));
             if (!_mm256_testz_si256(special, special)) {
-                const auto first = static_cast<unsigned>(
-                    __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(special))));
-                const unsigned feeds_before =
-                    static_cast<unsigned>(_mm256_movemask_epi8(feeds)) & ((1U << first) - 1);
-                line_feeds = count + sum_lanes(lanes) +
-                             static_cast<std::size_t>(__builtin_popcount(feeds_before));
-                return i + first;
+                special_seen = true;
+                break;
             }
-            lanes = _mm256_sub_epi8(lanes, feeds);
+            lanes = _mm256_sub_epi8(_mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(low, lf)),
+                                    _mm256_cmpeq_epi8(high, lf));
         }
         count += sum_lanes(lanes);
+    }
+    // The last block ends with the data and overlaps the one before: the line feeds
+    // already counted there are masked out (a carriage return or Ctrl+Z would have
+    // ended the count before).
+    while (i < length && length >= 32) {
+        const std::size_t block = std::min(i, length - 32);
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + block));
+        const unsigned fresh = ~0U << (i - block);
+        const auto feeds =
+            static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, lf))) & fresh;
+        const auto special = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(x, cr), _mm256_cmpeq_epi8(x, eof))));
+        if (special != 0) {
+            const auto first = static_cast<unsigned>(__builtin_ctz(special));
+            line_feeds =
+                count + static_cast<std::size_t>(__builtin_popcount(feeds & ((1U << first) - 1)));
+            return block + first;
+        }
+        count += static_cast<std::size_t>(__builtin_popcount(feeds));
+        i = block + 32;
     }
     for (; i < length && data[i] != kCarriageReturn && data[i] != kEndOfFile; ++i)
         count += data[i] == kLineFeed ? 1 : 0;

@@ -198,6 +198,16 @@ TEST(TextScan, OverlongLinesArePiecesOfOneLineNumber) {
     EXPECT_EQ(found[1].line, 3u);
 }
 
+TEST(TextScan, CountsLongRunsOfEmptyLines) {
+    // More line ends in a row than a byte can count, in one chunk and across chunks.
+    const std::string file = std::string(70000, '\n') + "quix\r" + std::string(9000, '\r') +
+                             std::string(9000, '\n') + "quix";
+    const std::vector<Found> expected = {{70001, "quix"}, {88001, "quix"}};
+    EXPECT_EQ(scanned(file, "quix", {TextScanner::kChunkSize}, true), expected);
+    EXPECT_EQ(scanned(file, "quix", {4096}), expected);
+    EXPECT_EQ(reference_scan(file, "quix"), expected);
+}
+
 TEST(TextScan, CtrlZEndsTheFileAndNulReadsAsBlank) {
     const std::string file = std::string("a\0b\r\nab\x1A", 8) + "ab after the end\r\n";
     const auto found = scanned(file, "a b", {TextScanner::kChunkSize});
