@@ -58,6 +58,19 @@ std::size_t line_end_bytewise(const char* data, std::size_t length, bool& holds_
     return i;
 }
 
+// The line ends before the first Ctrl+Z: line feeds, and carriage returns that no
+// line feed follows (one at the end counts); returns where the Ctrl+Z stands, or length.
+std::size_t line_ends_bytewise(const char* data, std::size_t length, std::size_t& line_ends) {
+    line_ends = 0;
+    std::size_t i = 0;
+    for (; i < length && data[i] != kEndOfFile; ++i) {
+        if (data[i] == kLineFeed ||
+            (data[i] == kCarriageReturn && (i + 1 == length || data[i + 1] != kLineFeed)))
+            ++line_ends;
+    }
+    return i;
+}
+
 #if defined(TUVO_WIDE_SCAN)
 // Sixteen starting places at a time: a place is a candidate when both probe bytes
 // stand at their offsets from it; only candidates are compared whole.
@@ -231,6 +244,43 @@ __attribute__((target("avx2"))) std::size_t line_feeds_before_special_wide(
     return i;
 }
 
+// The line ends before the first Ctrl+Z (line feeds, and carriage returns that no
+// line feed follows: one at the end counts), thirty-two bytes at a time; returns
+// where the Ctrl+Z stands, or length.
+__attribute__((target("avx2"))) std::size_t line_ends_before_eof_wide(const char* data,
+                                                                      std::size_t length,
+                                                                      std::size_t& line_ends) {
+    const __m256i lf = _mm256_set1_epi8(kLineFeed);
+    const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+    const __m256i eof = _mm256_set1_epi8(kEndOfFile);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    bool eof_seen = false;
+    // Each block also reads the byte after it, to see whether a line feed follows
+    // a carriage return; a byte adds one to its lane at most.
+    while (!eof_seen && length - i > 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        const std::size_t blocks = std::min<std::size_t>((length - i - 1) / 32, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 1));
+            const __m256i stop = _mm256_cmpeq_epi8(x, eof);
+            if (!_mm256_testz_si256(stop, stop)) {
+                eof_seen = true;
+                break;
+            }
+            const __m256i lone_cr =
+                _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(x, cr));
+            lanes = _mm256_sub_epi8(_mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(x, lf)), lone_cr);
+        }
+        count += sum_lanes(lanes);
+    }
+    std::size_t rest_ends = 0;
+    const std::size_t rest = line_ends_bytewise(data + i, length - i, rest_ends);
+    line_ends = count + rest_ends;
+    return i + rest;
+}
+
 // The same, thirty-two bytes at a time.
 __attribute__((target("avx2"))) std::size_t line_end_wide(const char* data, std::size_t length,
                                                           bool& holds_nul) {
@@ -325,6 +375,15 @@ std::size_t line_feeds_before_special(const char* data, std::size_t length,
     return stop;
 }
 
+// The line ends before the first Ctrl+Z, as line_ends_bytewise counts them.
+std::size_t line_ends_before_eof(const char* data, std::size_t length, std::size_t& line_ends) {
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return line_ends_before_eof_wide(data, length, line_ends);
+#endif
+    return line_ends_bytewise(data, length, line_ends);
+}
+
+// Where the line from data[0] ends, as line_end_bytewise finds it.
 std::size_t line_end(const char* data, std::size_t length, bool& holds_nul) {
 #if defined(TUVO_WIDE_SCAN)
     if (has_avx2()) return line_end_wide(data, length, holds_nul);
@@ -437,8 +496,8 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
     }
 
     // The last line of the chunk may go on in the next one: its complete pieces are
-    // scanned now and the unfinished piece is carried to the buffer's front. Only a
-    // carriage return after the last line feed can end the line later.
+    // scanned now and the unfinished piece is carried to the buffer's front. The last
+    // line end is the last line feed or a carriage return after it.
     std::size_t tail_start = begin;
     bool line_end_found = false;
     if (const void* lf = memrchr(data + begin, kLineFeed, length - begin)) {
@@ -463,19 +522,21 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
     return go_on;
 }
 
-bool TextScanner::pass_over(std::size_t from, std::size_t to, std::size_t& last_cr) {
+bool TextScanner::pass_over(std::size_t from, std::size_t to, bool& holds_cr) {
     const char* data = buffer_.get();
-    for (std::size_t at = from; at < to; ++at) {
-        std::size_t line_feeds = 0;
-        at += line_feeds_before_special(data + at, to - at, line_feeds);
-        line_ += line_feeds;
-        if (at == to) break;
-        if (data[at] == kEndOfFile) return false;
-        // A carriage return ends a line unless a line feed follows it, which then ends it.
-        if (at + 1 >= to || data[at + 1] != kLineFeed) ++line_;
-        last_cr = at;
-    }
-    return true;
+    // Line feeds alone as long as they last, which in most text is to the end.
+    std::size_t line_feeds = 0;
+    const std::size_t special =
+        from + line_feeds_before_special(data + from, to - from, line_feeds);
+    line_ += line_feeds;
+    if (special == to) return true;
+    if (data[special] == kEndOfFile) return false;
+    holds_cr = true;
+    std::size_t line_ends = 0;
+    const std::size_t stop =
+        special + line_ends_before_eof(data + special, to - special, line_ends);
+    line_ += line_ends;
+    return stop == to;
 }
 
 bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chunk,
@@ -495,22 +556,24 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chu
             const char* hit = pattern_.find_anchor(data + position, end - position);
             if (hit == nullptr) {
                 // Nobody needs the line numbers after the file's last candidate.
-                std::size_t ignored = 0;
+                bool ignored = false;
                 return final_chunk || pass_over(position, end, ignored);
             }
             at = static_cast<std::size_t>(hit - data);
         }
-        std::size_t last_cr = std::string_view::npos;
-        if (!pass_over(position, at, last_cr)) return false;
+        bool holds_cr = false;
+        if (!pass_over(position, at, holds_cr)) return false;
         // The line of the candidate starts after the last line end before it.
         std::size_t line_start = position;
-        const std::size_t after_cr = last_cr == std::string_view::npos ? position : last_cr + 1;
-        if (const void* lf = memrchr(data + after_cr, kLineFeed, at - after_cr)) {
+        if (const void* lf = memrchr(data + position, kLineFeed, at - position)) {
             line_start = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
             column = 0;
-        } else if (last_cr != std::string_view::npos) {
-            line_start = last_cr + 1;
-            column = 0;
+        }
+        if (holds_cr) {
+            if (const void* cr = memrchr(data + line_start, kCarriageReturn, at - line_start)) {
+                line_start = static_cast<std::size_t>(static_cast<const char*>(cr) - data) + 1;
+                column = 0;
+            }
         }
         bool holds_nul = false;
         const std::size_t line_end_at =

@@ -88,9 +88,9 @@ class TextScanner {
                      const MatchHandler& on_match);
     bool scan_line(std::size_t begin, std::size_t end, std::size_t column,
                    const MatchHandler& on_match);
-    // Counts the lines that end in the buffer's bytes from..to and notes where the
-    // last carriage return among them stands; a Ctrl+Z there ends the file.
-    bool pass_over(std::size_t from, std::size_t to, std::size_t& last_cr);
+    // Counts the lines that end in the buffer's bytes from..to, and tells whether a
+    // carriage return stands there; a Ctrl+Z there ends the file.
+    bool pass_over(std::size_t from, std::size_t to, bool& holds_cr);
 
     const SearchPattern& pattern_;
     std::size_t chunk_size_;
