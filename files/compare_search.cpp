@@ -51,7 +51,7 @@ class FileSearch {
         }
         if (!task_.no_warning) show_header();
         // The file is read up to the size it had when opened, so that the last read
-        // is the one that brings its last bytes.
+        // is the one that brings its last bytes, and the scanner is told so.
         const std::uint64_t size = file->size_at_open();
         TextScanner scanner(pattern_,
                             static_cast<std::size_t>(std::min<std::uint64_t>(size, kSearchChunk)));
@@ -68,7 +68,7 @@ class FileSearch {
                                           std::min<std::uint64_t>(space.size(), size - offset))));
             if (!read || *read == 0) break;
             offset += *read;
-            if (!scanner.scan(*read, on_match)) break;
+            if (!scanner.scan(*read, on_match, offset >= size)) break;
         }
         scanner.finish(on_match);
         return ActionOutcome::next_file;

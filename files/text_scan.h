@@ -4,9 +4,13 @@
 // as a blank; Ctrl+Z ends the file. The scanner is fed the file in chunks and
 // reports every piece that holds the search text, "?" matching any character.
 //
-// It looks for the text across a whole chunk at once and works out line
-// numbers only around the places it occurs, so the bulk of a file costs one
-// string search and one count of line ends.
+// It looks for the text across a whole chunk at once, and only where it occurs
+// looks closely at the bytes from where the scan last stood: it counts the line
+// ends, stops at a Ctrl+Z, finds the line's end and turns the line's NULs into
+// blanks. Bytes after a file's last occurrence are never counted, so the bulk of
+// a file costs one string search, and a chunk that is not the file's last one
+// more sweep that counts its line ends. Only a search text whose longest run
+// without "?" holds a blank has the NULs of every chunk made blanks beforehand.
 #pragma once
 
 #include <cstddef>
@@ -70,16 +74,23 @@ class TextScanner {
     // Where the next chunk of the file goes: room for chunk_size bytes.
     std::span<char> space();
     // Scans the bytes read into space(); false once the scan is over (a Ctrl+Z
-    // was met or the handler stopped it), so that the caller reads no further.
-    bool scan(std::size_t bytes_read, const MatchHandler& on_match);
+    // was met, the handler stopped it or file_ends said these were the file's
+    // last bytes), so that the caller reads no further.
+    bool scan(std::size_t bytes_read, const MatchHandler& on_match, bool file_ends = false);
     // The file has ended: scans its last line.
     void finish(const MatchHandler& on_match);
 
   private:
-    bool scan_region(std::size_t begin, std::size_t end, bool has_cr, const MatchHandler& on_match);
+    // What scan() returns, for the buffer's first length bytes.
+    bool process(std::size_t length, bool final_chunk, const MatchHandler& on_match);
+    // These return false once the scan must stop: a Ctrl+Z was met or the handler said so.
+    bool scan_region(std::size_t begin, std::size_t end, bool final_chunk,
+                     const MatchHandler& on_match);
     bool scan_line(std::size_t begin, std::size_t end, std::size_t column,
                    const MatchHandler& on_match);
-    bool process(std::size_t length, bool final_chunk, const MatchHandler& on_match);
+    // Counts the lines that end in the buffer's bytes from..to, and tells whether a
+    // carriage return stands there; a Ctrl+Z there ends the file.
+    bool pass_over(std::size_t from, std::size_t to, bool& holds_cr);
 
     const SearchPattern& pattern_;
     std::size_t chunk_size_;
@@ -88,6 +99,7 @@ class TextScanner {
     std::size_t carried_column_ = 0;  // the column of the buffer's first byte in its line
     std::uint64_t line_ = 1;          // the line number of the buffer's first byte
     bool skip_line_feed_ = false;     // the last chunk ended with a carriage return
+    bool blank_in_anchor_;            // a NUL may then stand where the anchor's blank does
     bool over_ = false;
 };
 

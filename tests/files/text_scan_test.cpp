@@ -53,8 +53,10 @@ std::vector<Found> reference_scan(const std::string& file, const std::string& te
     return found;
 }
 
+// The scanner fed the file in chunks of the given sizes, in turn; with flag_last the
+// chunk that brings the last bytes says so, as a caller that knows the size does.
 std::vector<Found> scanned(const std::string& file, const std::string& text,
-                           const std::vector<std::size_t>& chunk_sizes) {
+                           const std::vector<std::size_t>& chunk_sizes, bool flag_last = false) {
     const SearchPattern pattern(text);
     TextScanner scanner(pattern);
     std::vector<Found> found;
@@ -70,7 +72,7 @@ std::vector<Found> scanned(const std::string& file, const std::string& text,
         auto space = scanner.space();
         std::copy_n(file.data() + at, size, space.data());
         at += size;
-        if (!scanner.scan(size, collect)) return found;
+        if (!scanner.scan(size, collect, flag_last && at == file.size())) return found;
     }
     scanner.finish(collect);
     return found;
@@ -100,6 +102,77 @@ TEST(TextScan, AgreesWithTheCharacterByCharacterRules) {
     }
 }
 
+// Files made of lines of one kind each: what the lines may be made of, how long they
+// may be and how they may end. Each line may hold one of the snippets, anywhere or
+// across a 160-character piece boundary.
+struct LineMix {
+    const char* name;
+    std::string filler;
+    std::vector<std::size_t> lengths;
+    std::vector<std::string> ends;
+    bool ctrl_z;  // one Ctrl+Z somewhere in the file
+};
+
+std::string generated_file(const LineMix& mix, std::mt19937& random) {
+    const std::vector<std::string> snippets = {"quix", "x quix", std::string("x\0quix", 6), "q\tix",
+                                               "quiquix"};
+    std::string file;
+    const std::size_t lines = 1 + random() % 12;
+    for (std::size_t n = 0; n < lines; ++n) {
+        std::string line;
+        const std::size_t length = mix.lengths[random() % mix.lengths.size()];
+        for (std::size_t i = 0; i < length; ++i)
+            line.push_back(mix.filler[random() % mix.filler.size()]);
+        if (random() % 3 != 0) {
+            const std::string& snippet = snippets[random() % snippets.size()];
+            std::size_t where = random() % (line.size() + 1);
+            if (random() % 2 == 0 && line.size() > kLinePieceWidth)
+                where = kLinePieceWidth * (1 + random() % (line.size() / kLinePieceWidth)) -
+                        random() % (snippet.size() + 1);
+            line.insert(std::min(where, line.size()), snippet);
+        }
+        file += line;
+        if (n + 1 < lines || random() % 2 == 0) file += mix.ends[random() % mix.ends.size()];
+    }
+    if (mix.ctrl_z) file.insert(random() % (file.size() + 1), 1, 0x1A);
+    return file;
+}
+
+TEST(TextScan, AgreesWithTheRulesOnEveryKindOfLine) {
+    const std::string nul_and_tab("xy\0\t q", 6);
+    const std::vector<LineMix> mixes = {
+        {"line feeds", "xyz q", {0, 12, 70}, {"\n"}, false},
+        {"CR LF", "xyz q", {0, 12, 70}, {"\r\n"}, false},
+        {"carriage returns alone", "xyz q", {0, 12, 70}, {"\r"}, false},
+        {"mixed line ends", "xyz q", {0, 5, 70}, {"\n", "\r\n", "\r", "\n\r", "\r\r\n"}, false},
+        {"NUL and tabs", nul_and_tab, {0, 30, 90}, {"\n", "\r\n"}, false},
+        {"long lines", "xyz q", {159, 160, 161, 319, 320, 321, 500}, {"\n", "\r\n", "\r"}, false},
+        {"long lines with NUL", nul_and_tab, {160, 320, 400}, {"\n", "\r"}, false},
+        {"Ctrl+Z", nul_and_tab, {0, 40, 200}, {"\n", "\r\n", "\r"}, true},
+        {"no line end", "xyz q", {1500, 2000}, {""}, true},
+    };
+    const std::vector<std::string> texts = {"quix", "q?ix", "?uix", "quix?", "??", "x q",
+                                            "ix q", "q",    "x?q",  "q ",    "z?"};
+    const std::vector<std::vector<std::size_t>> chunk_plans = {
+        {1}, {7}, {160}, {161}, {4096}, {TextScanner::kChunkSize}, {13, 1, 160, 400}};
+    std::mt19937 random(2024);
+    for (const LineMix& mix : mixes) {
+        for (int round = 0; round < 12; ++round) {
+            const std::string file = generated_file(mix, random);
+            for (const auto& text : texts) {
+                const std::vector<Found> expected = reference_scan(file, text);
+                for (std::size_t plan = 0; plan < chunk_plans.size(); ++plan) {
+                    for (const bool flag_last : {false, true}) {
+                        ASSERT_EQ(scanned(file, text, chunk_plans[plan], flag_last), expected)
+                            << mix.name << ", round " << round << ", text '" << text
+                            << "', chunk plan " << plan << (flag_last ? ", last flagged" : "");
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TextScan, QuestionMarkMatchesAnyCharacterAndCaseCounts) {
     const SearchPattern pattern("A?C");
     EXPECT_TRUE(pattern.found_in("xxABCxx"));
@@ -123,6 +196,16 @@ TEST(TextScan, OverlongLinesArePiecesOfOneLineNumber) {
     EXPECT_EQ(found[0].line, 2u);
     EXPECT_EQ(found[0].piece.size(), 160u);  // the second piece, 160-319
     EXPECT_EQ(found[1].line, 3u);
+}
+
+TEST(TextScan, CountsLongRunsOfEmptyLines) {
+    // More line ends in a row than a byte can count, in one chunk and across chunks.
+    const std::string file = std::string(70000, '\n') + "quix\r" + std::string(9000, '\r') +
+                             std::string(9000, '\n') + "quix";
+    const std::vector<Found> expected = {{70001, "quix"}, {88001, "quix"}};
+    EXPECT_EQ(scanned(file, "quix", {TextScanner::kChunkSize}, true), expected);
+    EXPECT_EQ(scanned(file, "quix", {4096}), expected);
+    EXPECT_EQ(reference_scan(file, "quix"), expected);
 }
 
 TEST(TextScan, CtrlZEndsTheFileAndNulReadsAsBlank) {
