@@ -12,13 +12,18 @@
 # peer's; each search also checks that TUVO shows as many lines as grep finds.
 #
 # Needs $TUVO and $BENCH_DIR (bench/run.sh sets both). RUNS sets the number of
-# timed runs (default 5); PEERS_MB the size of the prose files (default 256).
+# timed runs (default 5); PEERS_MB the size of the prose files (default 256);
+# PEERS_REUSE=1 times again on the files an earlier run of the same size made.
 set -euo pipefail
 source "$(dirname "$0")/timing.sh"
 : "${TUVO:?TUVO must name the tuvo binary}" "${BENCH_DIR:?BENCH_DIR must name a scratch directory}"
 runs=${RUNS:-5}
 prose_mb=${PEERS_MB:-256}
 work="$BENCH_DIR/peers"
+letters=(A B C D E F G H I J K L M N O P Q R S T)
+
+# Makes the files the rows time (unindented: it holds here-documents).
+make_files() {
 rm -rf "$work"
 mkdir -p "$work"/{prose,repeated,tree,small,small_out,same_a,same_b,view}
 cd "$work"
@@ -81,7 +86,6 @@ line="The quick brown fox jumps over the lazy dog, then naps in the sun.."
 { yes "$line" || true; } | head -c $((prose_mb * 1000000)) >repeated/SAME.TXT
 echo "NEEDLE42 $line" >>repeated/SAME.TXT
 block=$(head -c 3072 /dev/urandom | base64 -w 0)
-letters=(A B C D E F G H I J K L M N O P Q R S T)
 for letter in "${letters[@]}"; do
     mkdir -p "small/$letter"
     for i in $(seq -w 0 499); do printf '%s' "$block" >"small/$letter/${letter}0${i}.DAT"; done
@@ -89,6 +93,14 @@ done
 head -c $((512 * 1024 * 1024)) /dev/urandom >same_a/BIG.BIN
 cp same_a/BIG.BIN same_b/BIG.BIN
 ln prose/PROSE.TXT view/VIEW.TXT
+echo "$prose_mb" >made
+}
+
+if [ "${PEERS_REUSE:-0}" = 1 ] && [ "$(cat "$work/made" 2>/dev/null)" = "$prose_mb" ]; then
+    cd "$work"
+else
+    make_files
+fi
 cat prose/PROSE.TXT repeated/SAME.TXT same_a/BIG.BIN same_b/BIG.BIN >/dev/null
 tree_inputs=$(printf '%s\\,' "${letters[@]}")
 tree_inputs=${tree_inputs%,}
