@@ -96,7 +96,9 @@ std::uint8_t attributes_of(const struct stat& st, host::XattrTarget target,
         return static_cast<std::uint8_t>(bits | attribute::kSystem);
     }
     std::string value;
-    host::XattrRead read = host::get_xattr(target, kDosAttribName, value);
+    const bool empty_target = target.fd < 0 && target.path == nullptr && target.directory < 0;
+    const host::XattrRead read =
+        empty_target ? host::XattrRead::absent : host::get_xattr(target, kDosAttribName, value);
     if (read == host::XattrRead::unsupported || read == host::XattrRead::failed) return bits;
     DosAttrib stored = read == host::XattrRead::found ? decode(value) : DosAttrib{};
     if (stored.form == Form::unknown) {

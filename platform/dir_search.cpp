@@ -42,7 +42,7 @@ DirectorySearch::DirectorySearch(DosDirectory directory, DirectoryNames names, D
 
 Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
                                                std::string_view dos_directory,
-                                               const DosPattern& pattern) {
+                                               const DosPattern& pattern, StoredAttributes stored) {
     auto directory = drives.resolve_directory(drive, dos_directory);
     if (!directory) return directory.status();
     host::UniqueFd fd(open(directory->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -52,6 +52,7 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
     std::string root = drives.host_root(directory->drive);
     DirectorySearch search(*directory, std::move(*names), pattern, std::move(fd),
                            host::canonical(root).value_or(root));
+    search.stored_ = stored;
     if (directory->is_root()) {
         if (auto label = drives.volume_label(directory->drive)) {
             DosName name = DosName::from_label(*label);
@@ -128,8 +129,11 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     DirEntry entry;
     entry.name = found.dos_name;
     std::string path = host::join(directory_.host_path, host_name);
-    entry.attributes = stored::attributes_of(
-        st, {-1, path.c_str(), directory_fd_.get(), host_name.c_str()}, host_name, outside);
+    const host::XattrTarget stored_at =
+        stored_ == StoredAttributes::read
+            ? host::XattrTarget{-1, path.c_str(), directory_fd_.get(), host_name.c_str()}
+            : host::XattrTarget{};
+    entry.attributes = stored::attributes_of(st, stored_at, host_name, outside);
     entry.size = S_ISREG(st.st_mode) && !outside ? static_cast<std::uint64_t>(st.st_size) : 0;
     entry.modified = modification_time(st);
     entry.local = to_local_time(entry.modified);

@@ -36,11 +36,17 @@ struct DirEntry {
     LocalTime local;              // the modification time in local time
 };
 
+// Whether a search reads the attributes stored with each entry (S, A, and H beyond the name).
+// A search whose caller looks at the files' contents alone skips them: the entries are then
+// seen as ones without stored attributes.
+enum class StoredAttributes { read, skipped };
+
 class DirectorySearch {
   public:
     // Starts a search of a directory of a drive ("" or "." for its current directory).
     static Result<DirectorySearch> start(const Drives& drives, char drive,
-                                         std::string_view dos_directory, const DosPattern& pattern);
+                                         std::string_view dos_directory, const DosPattern& pattern,
+                                         StoredAttributes stored = StoredAttributes::read);
 
     // The next matching entry, or nothing when the search is done.
     std::optional<DirEntry> next();
@@ -60,7 +66,8 @@ class DirectorySearch {
     DirectoryNames names_;
     DosPattern pattern_;
     host::UniqueFd directory_fd_;
-    std::string real_root_;          // the drive's root for the check of links ("/": none)
+    std::string real_root_;  // the drive's root for the check of links ("/": none)
+    StoredAttributes stored_ = StoredAttributes::read;
     std::vector<DirEntry> leading_;  // the label, "." and "..", ahead of the names
     std::size_t leading_index_ = 0;
     std::size_t index_ = 0;

@@ -39,8 +39,9 @@ std::optional<std::string> encode(std::optional<std::string_view> old_value, std
 std::string archive_record(const struct stat& st);
 
 // The DOS attributes of an entry (R H S D A; V and N never), from its stat, its stored
-// attributes (read through `target`) and its host name. An entry that is a link leading
-// outside its drive is seen as a system entry only.
+// attributes (read through `target`; an empty target reads none, and the entry is seen as one
+// without stored attributes) and its host name. An entry that is a link leading outside its
+// drive is seen as a system entry only.
 std::uint8_t attributes_of(const struct stat& st, host::XattrTarget target,
                            std::string_view host_name, bool outside_drive);
 

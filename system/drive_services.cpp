@@ -89,12 +89,13 @@ struct DirectorySearch::Impl {
     std::optional<platform::DirectorySearch> search;
 };
 
-DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11)
+DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11,
+                                 platform::StoredAttributes stored)
     : impl_(std::make_unique<Impl>()) {
     const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(pattern11);
     if (!pattern) return;
     platform::Result<platform::DirectorySearch> started =
-        platform::DirectorySearch::start(drives, drive, "", *pattern);
+        platform::DirectorySearch::start(drives, drive, "", *pattern, stored);
     if (started) impl_->search.emplace(std::move(started).value());
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dir_search.h"
 #include "platform/drives.h"
 #include "platform/location.h"
 #include "system/selection.h"
@@ -43,7 +44,8 @@ struct DirectoryHit {
 // whose 11-character name matches the pattern, "?" matching any character.
 class DirectorySearch {
   public:
-    DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11);
+    DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11,
+                    platform::StoredAttributes stored = platform::StoredAttributes::read);
     ~DirectorySearch();
     DirectorySearch(const DirectorySearch&) = delete;
     DirectorySearch& operator=(const DirectorySearch&) = delete;

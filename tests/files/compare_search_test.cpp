@@ -2,6 +2,7 @@
 // identical files, X08; the search's "?" matching, case, the "File: " header
 // with and without /NW, /FI, tabs, line pieces and the report file.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,6 +120,30 @@ TEST(SearchFiles, HeaderWithAndWithoutNoWarningAndFirstOnly) {
               (std::vector<std::string>{"File: C:\\B       .TXT", "    1  x1", "    2  x2"}));
     EXPECT_EQ(shown_lines(run_command(c, "*.TXT/TFx/NW/FI")),
               (std::vector<std::string>{"File: C:\\B       .TXT", "    1  x1"}));
+}
+
+// A search reads no stored attributes unless a selection asks for one: then it must.
+TEST(SearchFiles, AnAttributeSelectionStillSeesTheStoredAttributes) {
+    TempDir c;
+    c.write("A.TXT", "x system\n");
+    c.write("B.TXT", "x plain\n");
+    const std::string system = "0x04";
+    if (::setxattr((c.path() / "A.TXT").c_str(), "user.DOSATTRIB", system.data(), system.size(),
+                   0) != 0) {
+        GTEST_SKIP() << "no extended attributes here";
+    }
+    struct Case {
+        const char* command;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> both{"File: C:\\A       .TXT", "    1  x system",
+                                        "File: C:\\B       .TXT", "    1  x plain"};
+    for (const Case& test :
+         {Case{"*.TXT/TFx/NW", both},
+          Case{"*.TXT/TFx/NW/BSS", {"File: C:\\A       .TXT", "    1  x system"}},
+          Case{"*.TXT/TFx/NW/BCS", {"File: C:\\B       .TXT", "    1  x plain"}}}) {
+        EXPECT_EQ(shown_lines(run_command(c, test.command)), test.lines) << test.command;
+    }
 }
 
 TEST(SearchFiles, TabsExpandAndLongLinesArePiecesOfOneNumber) {
