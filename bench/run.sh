@@ -2,7 +2,7 @@
 # Runs TUVO's benchmarks side by side with the standard tools they compete
 # with. Builds an optimised tree in build-bench, then runs every bench/*.bench.sh
 # (each prints its own figures and ratios). Work files go to BENCH_DIR
-# (default: a fresh directory under /tmp), removed at the end.
+# (default: a fresh directory under /tmp, removed at the end).
 #
 #   bash bench/run.sh            all benchmarks
 #   bash bench/run.sh copy       only bench/copy.bench.sh
@@ -12,8 +12,13 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF -
 cmake --build build-bench -j "$(nproc)" >/dev/null
 export TUVO="$PWD/build-bench/tuvo"
 export TUVO_BENCH_BIN="$PWD/build-bench/bench"
-export BENCH_DIR=${BENCH_DIR:-$(mktemp -d /tmp/tuvo-bench.XXXXXX)}
-trap 'rm -rf "$BENCH_DIR"' EXIT
+# A directory the caller names is kept (PEERS_REUSE=1 times again on what it holds); one
+# made here goes at the end.
+if [ -z "${BENCH_DIR:-}" ]; then
+    BENCH_DIR=$(mktemp -d /tmp/tuvo-bench.XXXXXX)
+    trap 'rm -rf "$BENCH_DIR"' EXIT
+fi
+export BENCH_DIR
 for script in bench/*.bench.sh; do
     name=$(basename "$script" .bench.sh)
     if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
