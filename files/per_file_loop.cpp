@@ -309,14 +309,26 @@ platform::Result<platform::Location> PassDirectories::locate(char drive, std::st
         if (!resolved) return resolved.status();
         return platform::locate_in(state_.drives, *resolved, *name);
     }
-    if (lookup->names) return lookup->names->locate(*name);
-    if (auto found = platform::locate_spelled(state_.drives, lookup->resolved, *name)) {
+    platform::Result<platform::Location> found = locate_in_view(*lookup, *name);
+    if (found) found->directory_handle = held(*lookup);
+    return found;
+}
+
+platform::Result<platform::Location> PassDirectories::locate_in_view(
+    Lookup& lookup, const platform::DosName& name) {
+    if (lookup.names) return lookup.names->locate(name);
+    if (auto found = platform::locate_spelled(state_.drives, lookup.resolved, name)) {
         return std::move(*found);
     }
-    auto names = platform::DirectoryLookup::read(state_.drives, lookup->resolved);
-    if (!names) return platform::locate_in(state_.drives, lookup->resolved, *name);
-    lookup->names.emplace(std::move(*names));
-    return lookup->names->locate(*name);
+    auto names = platform::DirectoryLookup::read(state_.drives, lookup.resolved);
+    if (!names) return platform::locate_in(state_.drives, lookup.resolved, name);
+    lookup.names.emplace(std::move(*names));
+    return lookup.names->locate(name);
+}
+
+std::shared_ptr<const platform::host::UniqueFd> PassDirectories::held(Lookup& lookup) {
+    if (!lookup.handle) lookup.handle = platform::hold_directory(lookup.resolved);
+    return lookup.handle;
 }
 
 platform::Result<platform::Location> PassDirectories::locate_listed(const CurrentFile& file) {
@@ -325,8 +337,7 @@ platform::Result<platform::Location> PassDirectories::locate_listed(const Curren
     Lookup* lookup = lookup_of(file.drive, file.directory);
     if (!name || lookup == nullptr || file.listed.host_name.empty())
         return locate(file.drive, file.directory, name14);
-    if (!lookup->handle) lookup->handle = platform::hold_directory(lookup->resolved);
-    return platform::listed_location(lookup->resolved, *name, file.listed, lookup->handle);
+    return platform::listed_location(lookup->resolved, *name, file.listed, held(*lookup));
 }
 
 const std::string& PassDirectories::drive_list() {

@@ -87,6 +87,10 @@ class PassDirectories {
     };
     static constexpr std::size_t kDirectories = 2;
     Lookup* lookup_of(char drive, std::string_view directory);
+    platform::Result<platform::Location> locate_in_view(Lookup& lookup,
+                                                        const platform::DosName& name);
+    // The directory held open for the locations found in it.
+    std::shared_ptr<const platform::host::UniqueFd> held(Lookup& lookup);
     ProgramState& state_;
     std::vector<platform::DirectoryLookup>* carried_;
     std::vector<Lookup> lookups_;

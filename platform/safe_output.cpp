@@ -67,14 +67,21 @@ std::string temporary_name(const std::string& directory) {
 }
 
 // Gives a file without a name the path `path` (0, or an errno value: EEXIST when taken).
-int link_nameless(int fd, const std::string& path) {
+// Links the nameless file at `path`, relative to the open `directory` (or AT_FDCWD).
+int link_nameless(int fd, int directory, const std::string& path) {
     // The descriptor itself where the kernel lets this process link it (no path to walk),
     // else through /proc.
-    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (linkat(fd, "", directory, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
     if (errno == EEXIST) return errno;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (linkat(AT_FDCWD, self.c_str(), directory, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
     return errno;
+}
+
+// The output's directory as its locator holds it open, for a new output (-1: none).
+int held_directory(const Location& output) {
+    if (output.exists() || output.directory_handle == nullptr) return -1;
+    return output.directory_handle->valid() ? output.directory_handle->get() : -1;
 }
 
 }  // namespace
@@ -138,8 +145,11 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
                                      : creation_mode(input);
     const std::string directory = host::parent_of(target);
     std::string temporary;
-    host::UniqueFd fd(
-        open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, exact_mode ? 0600 : mode));
+    const int held = held_directory(output);
+    constexpr int kNameless = O_TMPFILE | O_RDWR | O_CLOEXEC;
+    const mode_t first_mode = exact_mode ? 0600 : mode;
+    host::UniqueFd fd(held >= 0 ? openat(held, ".", kNameless, first_mode)
+                                : open(directory.c_str(), kNameless, first_mode));
     if (!fd.valid()) {
         if (!nameless_unsupported(errno)) return status_from_last_error();
         temporary = host::join(directory, kTemporaryTemplate);
@@ -169,7 +179,10 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
 DosStatus ReplacementFile::link_in() {
     const int fd = file_.host_descriptor();
     if (!replacing_) {
-        if (const int error = link_nameless(fd, target_path_); error != 0) {
+        const int held = held_directory(output_);
+        const int error = held >= 0 ? link_nameless(fd, held, host_name_)
+                                    : link_nameless(fd, AT_FDCWD, target_path_);
+        if (error != 0) {
             return status_from_errno(error);
         }
         if (const DosStatus closed = file_.close(); closed != DosStatus::ok) {
@@ -185,7 +198,7 @@ DosStatus ReplacementFile::link_in() {
     int error = EEXIST;
     for (int tries = 0; error == EEXIST && tries < kTemporaryNameTries; ++tries) {
         temporary = temporary_name(directory);
-        error = link_nameless(fd, temporary);
+        error = link_nameless(fd, AT_FDCWD, temporary);
     }
     if (error != 0) return status_from_errno(error);
     DosStatus status = file_.close();
