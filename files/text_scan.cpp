@@ -3,6 +3,7 @@
 #include "files/text_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -145,6 +146,66 @@ __attribute__((target("avx2"))) std::size_t count_byte_wide(const char* data, st
     counted = i;
     return count;
 }
+
+// The pass on processors that have AVX2. Groups of 256 bytes are counted in byte
+// lanes and checked for the stop byte without a branch inside; the group that
+// holds the wanted byte is looked into 64 bytes at a time by their masks; the
+// block with a stop byte, and the last bytes, are left to the byte-wise loop.
+__attribute__((target("avx2,popcnt"))) BytePass pass_bytes_wide(const char* data,
+                                                                std::size_t length, char value,
+                                                                std::uint64_t wanted, char stop) {
+    constexpr std::ptrdiff_t kGroup = 256;
+    constexpr std::ptrdiff_t kBlock = 64;
+    const __m256i want = _mm256_set1_epi8(value);
+    const __m256i end_mark = _mm256_set1_epi8(stop);
+    const char* p = data;
+    const char* const end = data + length;
+    std::uint64_t found = 0;
+    while (end - p >= kGroup) {
+        __m256i lanes = _mm256_setzero_si256();
+        __m256i stops = _mm256_setzero_si256();
+        for (std::ptrdiff_t i = 0; i < kGroup; i += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(x, want));
+            stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(x, end_mark));
+        }
+        if (_mm256_testz_si256(stops, stops) == 0) break;
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        __m128i sum =
+            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        sum = _mm_add_epi64(sum, _mm_unpackhi_epi64(sum, sum));
+        const auto in_group = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sum));
+        if (found + in_group >= wanted) break;
+        found += in_group;
+        p += kGroup;
+    }
+    while (end - p >= kBlock) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i stops =
+            _mm256_or_si256(_mm256_cmpeq_epi8(low, end_mark), _mm256_cmpeq_epi8(high, end_mark));
+        if (_mm256_testz_si256(stops, stops) == 0) break;
+        const auto low_bits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, want)));
+        const auto high_bits =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, want)));
+        std::uint64_t mask = low_bits | static_cast<std::uint64_t>(high_bits) << 32;
+        const auto in_block = static_cast<std::uint64_t>(std::popcount(mask));
+        if (found + in_block >= wanted) {
+            for (std::uint64_t left = wanted - found; left > 1; --left)
+                mask &= mask - 1;
+            return {static_cast<std::size_t>(p - data) + std::countr_zero(mask) + 1, wanted, false};
+        }
+        found += in_block;
+        p += kBlock;
+    }
+    for (; p < end; ++p) {
+        if (*p == stop) return {static_cast<std::size_t>(p - data), found, true};
+        if (*p == value && ++found == wanted)
+            return {static_cast<std::size_t>(p - data) + 1, found, false};
+    }
+    return {length, found, false};
+}
 #endif
 
 const char* find_text(const char* data, std::size_t length, std::string_view text,
@@ -199,6 +260,39 @@ std::size_t count_byte(const char* data, std::size_t length, char value) {
     for (; i < length; ++i)
         count += data[i] == value ? 1 : 0;
     return count;
+}
+
+BytePass pass_bytes(const char* data, std::size_t length, char value, std::uint64_t wanted,
+                    char stop) {
+    if (wanted == 0) return {};
+#if defined(TUVO_WIDE_SCAN)
+    if (has_avx2()) return pass_bytes_wide(data, length, value, wanted, stop);
+#endif
+    // Elsewhere the stop is found first, whole stretches before it are counted,
+    // and the values of the last stretch are found one by one.
+    constexpr std::size_t kStretch = 1024;
+    const void* stop_at = std::memchr(data, stop, length);
+    const std::size_t limit =
+        stop_at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(stop_at) - data)
+                           : length;
+    BytePass pass;
+    while (limit - pass.length >= kStretch) {
+        const std::size_t in_stretch = count_byte(data + pass.length, kStretch, value);
+        if (pass.found + in_stretch >= wanted) break;
+        pass.found += in_stretch;
+        pass.length += kStretch;
+    }
+    while (pass.found < wanted) {
+        const void* next = std::memchr(data + pass.length, value, limit - pass.length);
+        if (next == nullptr) {
+            pass.length = limit;
+            pass.stopped = stop_at != nullptr;
+            return pass;
+        }
+        pass.length = static_cast<std::size_t>(static_cast<const char*>(next) - data) + 1;
+        ++pass.found;
+    }
+    return pass;
 }
 
 SearchPattern::SearchPattern(std::string_view text) : text_(text) {

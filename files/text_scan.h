@@ -98,4 +98,18 @@ std::string expand_tabs(std::string_view piece);
 // The number of bytes equal to value.
 std::size_t count_byte(const char* data, std::size_t length, char value);
 
+// A pass over bytes up to a number of bytes equal to a value: how many bytes it
+// went over, how many of them equal the value, and whether it stopped at a stop byte.
+struct BytePass {
+    std::size_t length = 0;
+    std::uint64_t found = 0;
+    bool stopped = false;  // data[length] is a stop byte
+};
+
+// Passes over data to just after its wanted-th byte equal to value, or to its
+// first byte equal to stop, or to its end, whichever comes first: one sweep that
+// looks for both bytes at once.
+BytePass pass_bytes(const char* data, std::size_t length, char value, std::uint64_t wanted,
+                    char stop);
+
 }  // namespace tuvo

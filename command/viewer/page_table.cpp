@@ -15,7 +15,7 @@ PageTable::PageTable(std::uint64_t first_page_position, std::size_t capacity)
 void PageTable::record(std::uint64_t page, std::uint64_t position) {
     if (page <= known_pages_) return;
     known_pages_ = page;
-    if ((page - 1) % stride_ != 0) return;
+    if (((page - 1) & (stride_ - 1)) != 0) return;
     if (positions_.size() == capacity_) {
         // Keep pages 1, 1 + 2s, 1 + 4s, ...: the entries at even indexes.
         std::size_t kept = 0;
@@ -23,7 +23,7 @@ void PageTable::record(std::uint64_t page, std::uint64_t position) {
             positions_[kept++] = positions_[i];
         positions_.resize(kept);
         stride_ *= 2;
-        if ((page - 1) % stride_ != 0) return;
+        if (((page - 1) & (stride_ - 1)) != 0) return;
     }
     positions_.push_back(position);
 }

@@ -28,7 +28,7 @@ class PageTable {
     void pass(std::uint64_t page) { known_pages_ = std::max(known_pages_, page); }
     // The first page after page that gets an entry of its own when it is recorded.
     std::uint64_t next_entry_page(std::uint64_t page) const {
-        return ((page - 1) / stride_ + 1) * stride_ + 1;
+        return ((page - 1) & ~(stride_ - 1)) + stride_ + 1;
     }
     // The highest page whose beginning has been read.
     std::uint64_t known_pages() const { return known_pages_; }
@@ -51,7 +51,7 @@ class PageTable {
   private:
     std::vector<std::uint64_t> positions_;  // page 1 + i * stride_ begins at positions_[i]
     std::size_t capacity_;
-    std::uint64_t stride_ = 1;
+    std::uint64_t stride_ = 1;  // a power of two: page numbers are split by masks
     std::uint64_t known_pages_ = 1;
     std::optional<std::uint64_t> last_page_;
 };

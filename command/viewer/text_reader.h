@@ -3,8 +3,8 @@
 // most 160 characters and the rest of it is skipped, NUL reads as a blank and a
 // Ctrl-Z ends the file. A file that fits the buffer is read once and then held
 // whole, so that going back costs no reading; a larger one is read through the
-// buffer in large blocks, and lines that are only passed over are found with
-// memchr, or counted a stretch at a time, without being copied. Tabs are
+// buffer in large blocks, and lines that are only passed over are counted in
+// one sweep that also looks for the Ctrl-Z, without being copied. Tabs are
 // expanded where lines are shown or printed (expand_tabs of the text search's
 // scanner, the same stops).
 #pragma once
@@ -59,12 +59,17 @@ class TextReader {
 
   private:
     bool fill();
+    // The file ends at end_mark, a Ctrl-Z in the buffer.
+    void end_at(std::size_t end_mark);
+    // Looks for a Ctrl-Z in the buffer's bytes from checked_ up to up_to.
+    void check_for_end_mark(std::size_t up_to);
 
     ByteSource& source_;
     std::span<unsigned char> buffer_;
     std::uint64_t block_offset_ = 0;  // the file offset of buffer_[0]
     std::size_t length_ = 0;          // valid bytes in the buffer
     std::size_t pos_ = 0;             // the next byte to read
+    std::size_t checked_ = 0;         // the buffer's bytes before it hold no Ctrl-Z
     bool last_block_ = false;         // nothing follows the buffer's bytes
     bool failed_ = false;
     std::uint64_t reads_ = 0;

@@ -259,8 +259,7 @@ bool Viewer::go_to_page(std::uint64_t page) {
     if (entry.page == page) return true;
     if (page > table_.known_pages()) show_please_wait();
     // Pages between two entries of the table are passed over in one stretch.
-    while (page_of(line_no_ + 1) < page) {
-        const std::uint64_t from = line_no_ / page_length_ + 1;
+    for (std::uint64_t from = entry.page; from < page;) {
         const std::uint64_t to = std::min(page, table_.next_entry_page(from));
         const std::uint64_t lines = (to - from) * page_length_;
         const std::uint64_t passed = reader_.skip_lines(lines);
@@ -272,6 +271,7 @@ bool Viewer::go_to_page(std::uint64_t page) {
         }
         page_start_ = reader_.position();
         table_.record(to, page_start_);
+        from = to;
     }
     return true;
 }

@@ -1,12 +1,13 @@
 // The text scanner against a plain reading of the rules: a reader that takes
 // one character at a time, on random texts fed in chunks of random sizes; and
-// the matching, piece and tab rules on their own.
+// the matching, piece and tab rules, the byte count and the byte pass on their own.
 #include "files/text_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tuvo {
@@ -159,6 +160,45 @@ TEST(TextScan, CountsBytesAtEveryAlignment) {
         const std::size_t expected = static_cast<std::size_t>(
             std::count(data.begin() + static_cast<std::ptrdiff_t>(offset), data.end(), '\n'));
         EXPECT_EQ(count_byte(data.data() + offset, data.size() - offset, '\n'), expected);
+    }
+}
+
+// The pass byte by byte: what pass_bytes must give.
+BytePass pass_one_by_one(std::string_view data, char value, std::uint64_t wanted, char stop) {
+    BytePass pass;
+    for (; pass.length < data.size() && pass.found < wanted; ++pass.length) {
+        if (data[pass.length] == stop) {
+            pass.stopped = true;
+            break;
+        }
+        if (data[pass.length] == value) ++pass.found;
+    }
+    return pass;
+}
+
+TEST(TextScan, PassesOverBytesUpToTheWantedOneOrTheStop) {
+    // Sparse and dense stretches of line feeds, so that a 64-byte block holds none,
+    // one or many; the stop byte stands in several places of a group or block.
+    std::string data;
+    for (int i = 0; data.size() < 3000; ++i)
+        data += std::string(static_cast<std::size_t>(i % 9 < 6 ? (i * 31) % 140 : 0), 'x') + "\n";
+    for (const std::size_t stop_at :
+         {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{255}, std::size_t{256},
+          std::size_t{1500}, std::size_t{2999}, data.size()}) {
+        std::string text = data;
+        if (stop_at < text.size()) text[stop_at] = '\x1A';
+        for (const std::size_t offset : {0, 1, 33}) {
+            const std::string_view from = std::string_view(text).substr(offset);
+            for (const std::uint64_t wanted : {0u, 1u, 2u, 5u, 40u, 64u, 100u, 1000u}) {
+                const BytePass expected = pass_one_by_one(from, '\n', wanted, '\x1A');
+                const BytePass pass = pass_bytes(from.data(), from.size(), '\n', wanted, '\x1A');
+                EXPECT_EQ(pass.length, expected.length)
+                    << stop_at << " " << offset << " " << wanted;
+                EXPECT_EQ(pass.found, expected.found) << stop_at << " " << offset << " " << wanted;
+                EXPECT_EQ(pass.stopped, expected.stopped)
+                    << stop_at << " " << offset << " " << wanted;
+            }
+        }
     }
 }
 
