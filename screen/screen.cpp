@@ -166,8 +166,7 @@ Cell& Screen::cell_at(int col, int row) {
 }
 
 Screen::Grid& Screen::target() {
-    return directed_area_ == 0 ? display_
-                               : areas_[static_cast<std::size_t>(directed_area_ - 1)].cells;
+    return directed_area_ == 0 ? display_ : save_area(directed_area_).cells;
 }
 
 Cell& Screen::target_cell(int screen_col, int screen_row) {
@@ -560,14 +559,14 @@ void Screen::draw_line(std::string_view descriptor) {
 
 void Screen::save(int area) {
     if (area < 1 || area > kSaveAreas) return;
-    auto& a = areas_[static_cast<std::size_t>(area - 1)];
+    SaveArea& a = save_area(area);
     a.cells = display_;
     a.state = state_;
 }
 
 void Screen::restore(int area) {
     if (area < 1 || area > kSaveAreas) return;
-    const auto& a = areas_[static_cast<std::size_t>(area - 1)];
+    const SaveArea& a = save_area(area);
     display_ = a.cells;
     state_ = a.state;
     clamp_cursor();

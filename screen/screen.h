@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,8 +229,32 @@ class Screen {
         Grid cells{};
         WindowState state;
     };
+    // A save area made blank the first time it is used, since most runs use none,
+    // and copied with the screen.
+    class LazySaveArea {
+      public:
+        LazySaveArea() = default;
+        LazySaveArea(const LazySaveArea& other) { *this = other; }
+        LazySaveArea& operator=(const LazySaveArea& other) {
+            if (this != &other)
+                area_ = other.area_ ? std::make_unique<SaveArea>(*other.area_) : nullptr;
+            return *this;
+        }
+        LazySaveArea(LazySaveArea&&) = default;
+        LazySaveArea& operator=(LazySaveArea&&) = default;
+        ~LazySaveArea() = default;
+
+        SaveArea& get() {
+            if (!area_) area_ = std::make_unique<SaveArea>();
+            return *area_;
+        }
+
+      private:
+        std::unique_ptr<SaveArea> area_;
+    };
 
     Grid& target();
+    SaveArea& save_area(int number) { return areas_[static_cast<std::size_t>(number - 1)].get(); }
     Cell& target_cell(int screen_col, int screen_row);
     void write_text(std::string_view text, bool raw);
     void put_run(std::string_view run);
@@ -245,7 +270,7 @@ class Screen {
 
     int rows_;
     Grid display_{};
-    std::array<SaveArea, kSaveAreas> areas_{};
+    std::array<LazySaveArea, kSaveAreas> areas_;
     int directed_area_ = 0;  // 0: the display
     WindowState state_;
     bool trimmed_ = false;
