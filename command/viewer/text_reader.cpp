@@ -97,29 +97,43 @@ bool TextReader::next_line(std::string& line) {
 }
 
 std::uint64_t TextReader::skip_lines(std::uint64_t count) {
-    std::uint64_t passed = 0;
+    if (count == 0) return 0;
+    std::uint64_t mark = 0;
+    return skip_lines(count, count, std::span<std::uint64_t>(&mark, 1)).lines;
+}
+
+TextReader::LinePass TextReader::skip_lines(std::uint64_t first, std::uint64_t every,
+                                            std::span<std::uint64_t> marks) {
+    LinePass pass;
     bool inside_line = false;  // bytes of a line without its line feed have been passed
-    while (passed < count) {
+    while (pass.marks < marks.size()) {
         if (pos_ == length_ && !fill()) {
-            if (inside_line) ++passed;
+            if (inside_line) ++pass.lines;
             break;
         }
         // The pass looks for the end mark as it goes, so the bytes it passes need
         // no check of their own.
         const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
-        const BytePass pass = pass_bytes(from, length_ - pos_, static_cast<char>(kLineFeed),
-                                         count - passed, static_cast<char>(kEndOfFile));
-        if (pass.length > 0) inside_line = from[pass.length - 1] != static_cast<char>(kLineFeed);
+        const std::span<std::uint64_t> open_marks = marks.subspan(pass.marks);
+        const std::uint64_t to_next_mark = first + pass.marks * every - pass.lines;
+        const BytePass bytes =
+            pass_bytes(from, length_ - pos_, static_cast<char>(kLineFeed), to_next_mark, every,
+                       open_marks, static_cast<char>(kEndOfFile));
+        for (std::size_t i = 0; i < bytes.marks; ++i)
+            open_marks[i] += block_offset_ + pos_;
+        if (bytes.length > 0) inside_line = from[bytes.length - 1] != static_cast<char>(kLineFeed);
         const std::size_t passed_from = pos_;
-        pos_ += pass.length;
-        passed += pass.found;
-        if (pass.stopped) {
+        pos_ += bytes.length;
+        pass.lines += bytes.found;
+        pass.marks += bytes.marks;
+        if (bytes.stopped) {
             end_at(pos_);
         } else if (passed_from <= checked_) {
             checked_ = std::max(checked_, pos_);
         }
     }
-    return passed;
+    if (pass.marks > 0 && marks[pass.marks - 1] == position() && !more()) --pass.marks;
+    return pass;
 }
 
 bool TextReader::skip_line() {

@@ -44,6 +44,18 @@ class TextReader {
     bool skip_line();
     // Passes over up to count lines; the number passed over (less only at the end).
     std::uint64_t skip_lines(std::uint64_t count);
+
+    // What a pass over lines went over: its lines (a last line without its line feed
+    // among them) and the marks it made.
+    struct LinePass {
+        std::uint64_t lines = 0;
+        std::size_t marks = 0;
+    };
+    // Passes over lines in stretches, the first of first lines and each later one of
+    // every lines (both at least 1), as many as marks has room for: marks[i] gets the
+    // position of the line that follows stretch i, a mark being made only where a line
+    // follows. The pass ends after the last stretch or at the end of the file.
+    LinePass skip_lines(std::uint64_t first, std::uint64_t every, std::span<std::uint64_t> marks);
     // Whether another line follows (reads ahead without moving).
     bool more();
 
