@@ -136,10 +136,6 @@ TextReader::LinePass TextReader::skip_lines(std::uint64_t first, std::uint64_t e
     return pass;
 }
 
-bool TextReader::skip_line() {
-    return skip_lines(1) == 1;
-}
-
 bool TextReader::more() {
     if (pos_ == length_ && !fill()) return false;
     // After a pass over lines only the next byte is new, and is looked at alone.

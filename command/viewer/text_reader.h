@@ -40,8 +40,6 @@ class TextReader {
     // Reads the next line's raw characters (at most 160, NUL as blank) into line;
     // false at the end of the file.
     bool next_line(std::string& line);
-    // Passes over the next line; false at the end of the file.
-    bool skip_line();
     // Passes over up to count lines; the number passed over (less only at the end).
     std::uint64_t skip_lines(std::uint64_t count);
 
