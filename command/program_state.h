@@ -82,6 +82,22 @@ struct RunStatus {
     }
 };
 
+// An allocator whose elements start undefined: a buffer made at start-up then costs
+// no writing, nor any memory until it is used (every user writes before it reads).
+template <class T>
+class UninitializedAllocator : public std::allocator<T> {
+  public:
+    using std::allocator<T>::allocator;
+
+    template <class U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+};
+
+// A buffer of bytes that start undefined.
+using ByteBuffer = std::vector<unsigned char, UninitializedAllocator<unsigned char>>;
+
 // Everything TUVO keeps while it runs.
 struct ProgramState {
     static constexpr std::size_t kCopyBufferSize = 61440;
@@ -102,8 +118,8 @@ struct ProgramState {
     MainLoopState loop;
     MenuMemory menus;
     std::unique_ptr<CommandFile> command_file;  // the command file being read, if any
-    std::vector<unsigned char> copy_buffer;     // the block buffer of copies and views
-    std::vector<unsigned char> text_buffer;     // the output buffer of line copies
+    ByteBuffer copy_buffer;                     // the block buffer of copies and views
+    ByteBuffer text_buffer;                     // the output buffer of line copies
     std::ofstream key_log;                      // --key-log: the name of every key read
     FileList file_list;                         // the selected files of the running command
     TreeTable tree;                             // the directories found by the last /TD

@@ -465,7 +465,7 @@ void delete_current_file(FileTask& task, bool destroy) {
             report_not_found(task, task.file.full_specification());
             return;
         }
-        std::vector<unsigned char>& buffer = task.state.copy_buffer;
+        ByteBuffer& buffer = task.state.copy_buffer;
         std::fill(buffer.begin(), buffer.end(), static_cast<unsigned char>(kDestroyFill));
         const std::span<const char> fill(reinterpret_cast<const char*>(buffer.data()),
                                          std::min(buffer.size(), kDestroyBlock));

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/processor.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define TUVO_WIDE_SCAN 1
@@ -14,6 +16,8 @@
 
 namespace tuvo {
 namespace {
+
+using platform::has_avx2;
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
@@ -153,11 +157,6 @@ __attribute__((target("avx2"))) const char* find_with_wide_probes(const char* da
         if (const char* hit = first_standing(data + i, marks_mask(marks), text)) return hit;
     }
     return find_with_probes(data + i, length - i, text, first, second);
-}
-
-bool has_avx2() {
-    static const bool supported = __builtin_cpu_supports("avx2") != 0;
-    return supported;
 }
 
 // The sum of the thirty-two byte lanes.

@@ -1,5 +1,5 @@
-// The page table: recording page positions in order, halving the entries when
-// the fixed capacity is reached, and finding the nearest recorded page.
+// The page table: halving the entries when the fixed capacity is reached, and
+// finding the nearest recorded page.
 #include "command/viewer/page_table.h"
 
 #include <algorithm>
@@ -12,20 +12,13 @@ PageTable::PageTable(std::uint64_t first_page_position, std::size_t capacity)
     positions_.push_back(first_page_position);
 }
 
-void PageTable::record(std::uint64_t page, std::uint64_t position) {
-    if (page <= known_pages_) return;
-    known_pages_ = page;
-    if ((page - 1) % stride_ != 0) return;
-    if (positions_.size() == capacity_) {
-        // Keep pages 1, 1 + 2s, 1 + 4s, ...: the entries at even indexes.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < positions_.size(); i += 2)
-            positions_[kept++] = positions_[i];
-        positions_.resize(kept);
-        stride_ *= 2;
-        if ((page - 1) % stride_ != 0) return;
-    }
-    positions_.push_back(position);
+void PageTable::halve() {
+    // Keep pages 1, 1 + 2s, 1 + 4s, ...: the entries at even indexes.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < positions_.size(); i += 2)
+        positions_[kept++] = positions_[i];
+    positions_.resize(kept);
+    stride_ *= 2;
 }
 
 PageTable::Entry PageTable::nearest(std::uint64_t page) const {

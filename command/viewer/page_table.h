@@ -22,13 +22,23 @@ class PageTable {
     explicit PageTable(std::uint64_t first_page_position, std::size_t capacity = kCapacity);
 
     // Notes that page begins at position; a page at or before the known pages is ignored.
-    void record(std::uint64_t page, std::uint64_t position);
+    // (It is called for every page a pass over the file marks, so it is kept inline.)
+    void record(std::uint64_t page, std::uint64_t position) {
+        if (page <= known_pages_) return;
+        known_pages_ = page;
+        if (((page - 1) & (stride_ - 1)) != 0) return;
+        if (positions_.size() == capacity_) {
+            halve();
+            if (((page - 1) & (stride_ - 1)) != 0) return;
+        }
+        positions_.push_back(position);
+    }
     // Notes that the beginnings of the pages up to page were read without their
     // positions; only pages before the next entry page may be passed so.
     void pass(std::uint64_t page) { known_pages_ = std::max(known_pages_, page); }
     // The first page after page that gets an entry of its own when it is recorded.
     std::uint64_t next_entry_page(std::uint64_t page) const {
-        return ((page - 1) / stride_ + 1) * stride_ + 1;
+        return ((page - 1) & ~(stride_ - 1)) + stride_ + 1;
     }
     // The highest page whose beginning has been read.
     std::uint64_t known_pages() const { return known_pages_; }
@@ -49,9 +59,12 @@ class PageTable {
     std::uint64_t stride() const { return stride_; }
 
   private:
+    // Keeps every second entry and doubles the stride.
+    void halve();
+
     std::vector<std::uint64_t> positions_;  // page 1 + i * stride_ begins at positions_[i]
     std::size_t capacity_;
-    std::uint64_t stride_ = 1;
+    std::uint64_t stride_ = 1;  // a power of two: page numbers are split by masks
     std::uint64_t known_pages_ = 1;
     std::optional<std::uint64_t> last_page_;
 };

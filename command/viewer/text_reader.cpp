@@ -1,16 +1,13 @@
 // The text reader of the viewer and the printer: block reads through one
 // buffer, line ends found with memchr, the 160-character cut, NUL as blank,
-// Ctrl-Z as the end of the file.
+// Ctrl-Z as the end of the file, looked for only in the bytes that are used.
 #include "command/viewer/text_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "files/byte_pass.h"
 
 namespace tuvo {
 namespace {
@@ -20,45 +17,6 @@ constexpr unsigned char kEndOfFile = 26;
 // One character more than a line keeps, so that a carriage return just past the
 // cut is still seen and dropped.
 constexpr std::size_t kKeptWithCarriageReturn = kTextLineWidth + 1;
-// Passing over many lines, whole stretches of this many bytes are counted
-// rather than searched line by line. The count runs in pieces short enough for
-// 8-bit counters, a loop the compiler turns into vector code.
-constexpr std::size_t kStretch = 1024;
-constexpr std::size_t kCountPiece = 128;
-constexpr std::uint64_t kLinesWorthCounting = 32;
-
-std::uint64_t line_feeds_in_stretch(const unsigned char* p) {
-    std::uint64_t total = 0;
-    for (std::size_t piece = 0; piece < kStretch; piece += kCountPiece) {
-        std::uint8_t count = 0;
-        for (std::size_t i = 0; i < kCountPiece; ++i)
-            count = static_cast<std::uint8_t>(count + (p[piece + i] == kLineFeed ? 1 : 0));
-        total += count;
-    }
-    return total;
-}
-
-#if defined(__SSE2__)
-constexpr std::ptrdiff_t kMaskBlock = 64;
-
-// The line feeds among the 64 bytes from p: their number, and in mask bit i set where
-// p[i] is one. The number is summed by the vector unit, which every x86-64 has.
-std::uint64_t line_feeds_in_block(const unsigned char* p, std::uint64_t& mask) {
-    const __m128i line_feed = _mm_set1_epi8(static_cast<char>(kLineFeed));
-    __m128i ones = _mm_setzero_si128();
-    mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-        const __m128i equal = _mm_cmpeq_epi8(bytes, line_feed);
-        ones = _mm_sub_epi8(ones, equal);
-        const auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(equal));
-        mask |= static_cast<std::uint64_t>(bits) << (16 * part);
-    }
-    const __m128i sums = _mm_sad_epu8(ones, _mm_setzero_si128());
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) +
-                                      _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-}
-#endif
 
 }  // namespace
 
@@ -70,6 +28,7 @@ bool TextReader::fill() {
     block_offset_ += length_;
     pos_ = 0;
     length_ = 0;
+    checked_ = 0;
     const auto got = source_.read_at(block_offset_, buffer_);
     ++reads_;
     if (!got) {
@@ -79,13 +38,25 @@ bool TextReader::fill() {
     }
     length_ = std::min(*got, buffer_.size());
     if (length_ == 0 || block_offset_ + length_ >= source_.size()) last_block_ = true;
-    const void* end_mark = std::memchr(buffer_.data(), kEndOfFile, length_);
-    if (end_mark != nullptr) {
-        length_ =
-            static_cast<std::size_t>(static_cast<const unsigned char*>(end_mark) - buffer_.data());
-        last_block_ = true;
-    }
     return length_ > 0;
+}
+
+void TextReader::end_at(std::size_t end_mark) {
+    length_ = end_mark;
+    checked_ = end_mark;
+    last_block_ = true;
+}
+
+void TextReader::check_for_end_mark(std::size_t up_to) {
+    if (up_to <= checked_) return;
+    const unsigned char* from = buffer_.data() + checked_;
+    const void* end_mark = std::memchr(from, kEndOfFile, std::min(up_to, length_) - checked_);
+    if (end_mark != nullptr) {
+        end_at(
+            static_cast<std::size_t>(static_cast<const unsigned char*>(end_mark) - buffer_.data()));
+        return;
+    }
+    checked_ = std::min(up_to, length_);
 }
 
 bool TextReader::next_line(std::string& line) {
@@ -95,6 +66,8 @@ bool TextReader::next_line(std::string& line) {
     bool ended_at_line_feed = false;
     for (;;) {
         if (pos_ == length_ && !fill()) break;
+        check_for_end_mark(length_);
+        if (pos_ == length_) break;
         const unsigned char* start = buffer_.data() + pos_;
         const std::size_t available = length_ - pos_;
         const void* line_feed = std::memchr(start, kLineFeed, available);
@@ -124,65 +97,58 @@ bool TextReader::next_line(std::string& line) {
 }
 
 std::uint64_t TextReader::skip_lines(std::uint64_t count) {
-    std::uint64_t passed = 0;
-    bool inside_line = false;  // bytes of a line without its line feed have been passed
-    while (passed < count) {
-        if (pos_ == length_ && !fill()) {
-            if (inside_line) ++passed;
-            break;
-        }
-        const unsigned char* base = buffer_.data();
-        const unsigned char* p = base + pos_;
-        const unsigned char* end = base + length_;
-        while (count - passed >= kLinesWorthCounting &&
-               end - p >= static_cast<std::ptrdiff_t>(kStretch)) {
-            const std::uint64_t line_feeds = line_feeds_in_stretch(p);
-            if (passed + line_feeds >= count) break;
-            passed += line_feeds;
-            p += kStretch;
-            inside_line = p[-1] != kLineFeed;
-        }
-#if defined(__SSE2__)
-        // A few lines at a time (a page): the line feeds of 64 bytes are counted at
-        // once, and only the block that holds the last one is looked into.
-        while (passed < count && end - p >= kMaskBlock) {
-            std::uint64_t mask = 0;
-            const std::uint64_t feeds = line_feeds_in_block(p, mask);
-            if (passed + feeds < count) {
-                passed += feeds;
-                p += kMaskBlock;
-                inside_line = p[-1] != kLineFeed;
-                continue;
-            }
-            for (std::uint64_t left = count - passed; left > 1; --left)
-                mask &= mask - 1;
-            p += std::countr_zero(mask) + 1;
-            passed = count;
-            inside_line = false;
-        }
-#endif
-        while (passed < count) {
-            const void* line_feed = std::memchr(p, kLineFeed, static_cast<std::size_t>(end - p));
-            if (line_feed == nullptr) {
-                if (p != end) inside_line = true;
-                p = end;
-                break;
-            }
-            p = static_cast<const unsigned char*>(line_feed) + 1;
-            inside_line = false;
-            ++passed;
-        }
-        pos_ = static_cast<std::size_t>(p - base);
-    }
-    return passed;
+    if (count == 0) return 0;
+    std::uint64_t mark = 0;
+    return skip_lines(count, count, std::span<std::uint64_t>(&mark, 1)).lines;
 }
 
-bool TextReader::skip_line() {
-    return skip_lines(1) == 1;
+TextReader::LinePass TextReader::skip_lines(std::uint64_t first, std::uint64_t every,
+                                            std::span<std::uint64_t> marks) {
+    LinePass pass;
+    bool inside_line = false;  // bytes of a line without its line feed have been passed
+    while (pass.marks < marks.size()) {
+        if (pos_ == length_ && !fill()) {
+            if (inside_line) ++pass.lines;
+            break;
+        }
+        // The pass looks for the end mark as it goes, so the bytes it passes need
+        // no check of their own.
+        const char* from = reinterpret_cast<const char*>(buffer_.data()) + pos_;
+        const std::span<std::uint64_t> open_marks = marks.subspan(pass.marks);
+        const std::uint64_t to_next_mark = first + pass.marks * every - pass.lines;
+        const BytePass bytes =
+            pass_bytes(from, length_ - pos_, static_cast<char>(kLineFeed), to_next_mark, every,
+                       open_marks, static_cast<char>(kEndOfFile));
+        for (std::size_t i = 0; i < bytes.marks; ++i)
+            open_marks[i] += block_offset_ + pos_;
+        if (bytes.length > 0) inside_line = from[bytes.length - 1] != static_cast<char>(kLineFeed);
+        const std::size_t passed_from = pos_;
+        pos_ += bytes.length;
+        pass.lines += bytes.found;
+        pass.marks += bytes.marks;
+        if (bytes.stopped) {
+            end_at(pos_);
+        } else if (passed_from <= checked_) {
+            checked_ = std::max(checked_, pos_);
+        }
+    }
+    if (pass.marks > 0 && marks[pass.marks - 1] == position() && !more()) --pass.marks;
+    return pass;
 }
 
 bool TextReader::more() {
-    return pos_ < length_ || fill();
+    if (pos_ == length_ && !fill()) return false;
+    // After a pass over lines only the next byte is new, and is looked at alone.
+    if (pos_ == checked_) {
+        if (buffer_[pos_] == kEndOfFile) {
+            end_at(pos_);
+            return false;
+        }
+        ++checked_;
+        return true;
+    }
+    check_for_end_mark(pos_ + 1);
+    return pos_ < length_;
 }
 
 void TextReader::seek(std::uint64_t offset) {
@@ -193,6 +159,7 @@ void TextReader::seek(std::uint64_t offset) {
     block_offset_ = offset;
     length_ = 0;
     pos_ = 0;
+    checked_ = 0;
     last_block_ = false;
 }
 

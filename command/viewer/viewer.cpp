@@ -33,6 +33,8 @@ constexpr auto kScrollFlushInterval = std::chrono::milliseconds(15);
 constexpr std::size_t kSearchCapacity = 40;
 constexpr std::size_t kLineNumberDigits = 9;
 constexpr std::uint64_t kBeyondEveryPage = std::numeric_limits<std::uint64_t>::max();
+// How many stretches of pages one pass over the file marks at most.
+constexpr std::size_t kStretchesAtOnce = 256;
 
 // The key summary: a double frame at column 63, row 1, 20 rows by 18 columns,
 // its interior left as the current window.
@@ -258,20 +260,29 @@ bool Viewer::go_to_page(std::uint64_t page) {
     page_start_ = entry.position;
     if (entry.page == page) return true;
     if (page > table_.known_pages()) show_please_wait();
-    // Pages between two entries of the table are passed over in one stretch.
-    while (page_of(line_no_ + 1) < page) {
-        const std::uint64_t from = line_no_ / page_length_ + 1;
-        const std::uint64_t to = std::min(page, table_.next_entry_page(from));
-        const std::uint64_t lines = (to - from) * page_length_;
-        const std::uint64_t passed = reader_.skip_lines(lines);
-        line_no_ += passed;
-        if (passed < lines || !reader_.more()) {
+    // The pages between two entries of the table are passed over as one stretch, and
+    // many stretches in one pass that marks where each ends. An entry page is then
+    // recorded; the table, which may halve as it fills, ignores any other.
+    std::array<std::uint64_t, kStretchesAtOnce> marks;
+    for (std::uint64_t from = entry.page; from < page;) {
+        const std::uint64_t first_to = std::min(page, table_.next_entry_page(from));
+        const std::uint64_t stride = table_.stride();
+        const auto stretches = static_cast<std::size_t>(
+            std::min<std::uint64_t>(marks.size(), (page - first_to) / stride + 1));
+        const TextReader::LinePass pass =
+            reader_.skip_lines((first_to - from) * page_length_, stride * page_length_,
+                               std::span<std::uint64_t>(marks.data(), stretches));
+        line_no_ += pass.lines;
+        for (std::size_t i = 0; i < pass.marks; ++i) {
+            from = first_to + i * stride;
+            page_start_ = marks[i];
+            table_.record(from, page_start_);
+        }
+        if (pass.marks < stretches) {
             table_.pass(page_of(line_no_));
             note_end();
             return false;
         }
-        page_start_ = reader_.position();
-        table_.record(to, page_start_);
     }
     return true;
 }

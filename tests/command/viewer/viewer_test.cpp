@@ -1,11 +1,13 @@
 // The file viewer on a real file and a scripted keyboard: the layout of the
 // command form, the status line and the end of the file, page mode, the
 // sideways view, tabs, the line-number jump, the search, the speed keys, the
-// page table on a file larger than the buffer, the key summary and the pop-up.
+// page table on a file larger than the buffer, End against reading every line,
+// the key summary and the pop-up.
 #include "command/viewer/viewer.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -235,6 +237,73 @@ TEST(Viewer, LargeFilesAreNeverReadAgainFromTheStart) {
     // A small file is read once, however it is paged.
     rig.view(numbered_lines(200), "{End}{PgUp}{Home}{End}{Home}", ViewerForm::file_list);
     EXPECT_EQ(rig.reads, 1);
+}
+
+// The offset just after the first count lines of a text.
+std::size_t after_lines(const std::string& text, int count) {
+    std::size_t at = 0;
+    for (int line = 0; line < count; ++line)
+        at = text.find('\n', at) + 1;
+    return at;
+}
+
+// Texts of every kind of line end, over many pages: what End and PgUp show after
+// passing over the pages unseen must be what they show after every line was read.
+std::vector<std::pair<std::string, std::string>> texts_of_every_line_end() {
+    std::string lf, crlf, mixed, long_lines, dense;
+    // A carriage return alone, at the end of a line, and before a line feed; a NUL; a tab.
+    const std::array<std::string, 3> mixed_ends = {"\rx\n", "\r\r\n", std::string("\0\t.\n", 4)};
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = "line " + std::to_string(i) + std::string(i % 70, '.');
+        lf += text + "\n";
+        crlf += text + "\r\n";
+        mixed += text + mixed_ends[static_cast<std::size_t>(i % 3)];
+        long_lines += std::string(static_cast<std::size_t>((i * 97) % 1200),
+                                  static_cast<char>('a' + i % 26)) +
+                      "\n";
+        // Runs of empty lines: blocks that hold many line ends.
+        dense += (i % 50 < 40 ? "" : text) + "\n";
+    }
+    // A Ctrl-Z ends the file, in the middle of a line or just after a line feed, and
+    // the lines after it, which would end pages elsewhere, are not shown.
+    const auto cut = [&](std::size_t at) { return lf.substr(0, at) + "\x1A" + long_lines; };
+    return {
+        {"line feeds, the last line without one", lf + "last"},
+        {"carriage returns and line feeds", crlf},
+        {"carriage returns alone, NUL and tabs", mixed},
+        {"long lines", long_lines + "the end"},
+        {"runs of empty lines", dense},
+        {"a Ctrl-Z in a line", cut(70001)},
+        {"a Ctrl-Z in another line", cut(30333)},
+        {"a Ctrl-Z after a line feed", cut(lf.find('\n', 50000) + 1)},
+        {"a Ctrl-Z that begins a page", cut(after_lines(lf, 24 * 60))},
+        {"a last page that is full", numbered_lines(24 * 200)},
+    };
+}
+
+TEST(Viewer, EndAndPageUpShowWhatReadingEveryLineShows) {
+    // The jump goes to the first line of page 61, which a Ctrl-Z may begin.
+    const std::vector<std::string> keys = {"{End}", "{End}{PgUp}", "{End}{PgUp}{PgUp}{PgUp}",
+                                           "{End}{PgUp}{PgDn}{Down}", "N1441{Enter}"};
+    for (const auto& [name, content] : texts_of_every_line_end()) {
+        // 61,440 bytes as in the program, and a small odd size that puts a block's
+        // end in every kind of place.
+        for (const std::size_t buffer_size : {std::size_t{61440}, std::size_t{1000}}) {
+            for (const std::string& key : keys) {
+                // Scrolling reads every line and records every page as it goes.
+                ViewerRig every_line;
+                every_line.buffer.resize(buffer_size);
+                every_line.state.speed = 0;
+                every_line.view(content, key);
+                // In page mode End passes over the pages that were never shown.
+                ViewerRig passed_over;
+                passed_over.buffer.resize(buffer_size);
+                passed_over.view(content, key, ViewerForm::command, 24);
+                EXPECT_EQ(passed_over.screen.dump_text(), every_line.screen.dump_text())
+                    << name << ", buffer " << buffer_size << ", keys " << key;
+            }
+        }
+    }
 }
 
 TEST(Viewer, AddressOfTheCurrentPage) {
