@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "command/command_table.h"
+#include "platform/background_read.h"
 #include "platform/dos_file.h"
 #include "platform/text.h"
 #include "screen/field_entry.h"
@@ -18,6 +20,10 @@ namespace {
 using platform::DosFile;
 
 constexpr std::size_t kCompareBlock = 256 * 1024;
+// Files from this size on are compared with the output read on a thread of its own, in
+// blocks large enough that handing them over costs nothing next to reading them.
+constexpr std::uint64_t kParallelCompareFrom = 16 * 1024 * 1024;
+constexpr std::size_t kParallelCompareBlock = 4 * 1024 * 1024;
 constexpr std::uint64_t kSearchChunk = 256 * 1024;
 constexpr std::size_t kSearchTextCapacity = 40;
 constexpr int kListSaveArea = 3;
@@ -161,20 +167,26 @@ ActionOutcome compare_file(FileTask& task) {
         report_not_found(task, task.file.full_specification());
         return ActionOutcome::next_file;
     }
-    // Large blocks, left uninitialised: every byte compared has been read.
-    const std::unique_ptr<char[]> buffer(new char[2 * kCompareBlock]);
-    const std::span<char> input_block(buffer.get(), kCompareBlock);
-    const std::span<char> output_block(buffer.get() + kCompareBlock, kCompareBlock);
     // Both files are read up to the longer one's size as opened, and no further.
     const std::uint64_t longer = std::max(input->size_at_open(), output->size_at_open());
-    for (std::uint64_t offset = 0;; offset += kCompareBlock) {
+    const bool parallel = longer >= kParallelCompareFrom;
+    const std::size_t block = parallel ? kParallelCompareBlock : kCompareBlock;
+    // Large blocks, left uninitialised: every byte compared has been read.
+    const std::unique_ptr<char[]> buffer(new char[2 * block]);
+    const std::span<char> input_block(buffer.get(), block);
+    const std::span<char> output_block(buffer.get() + block, block);
+    std::optional<platform::BackgroundRead> output_reader;
+    if (parallel) output_reader.emplace(*output);
+    for (std::uint64_t offset = 0;; offset += block) {
         if (state.keyboard.break_requested()) {
             if (task.single_file) return ActionOutcome::next_file;
             cancel_command(task);
             return ActionOutcome::quit;
         }
+        if (output_reader) output_reader->start(offset, output_block);
         const auto input_count = input->read_at(offset, input_block);
-        const auto output_count = output->read_at(offset, output_block);
+        const auto output_count =
+            output_reader ? output_reader->wait() : output->read_at(offset, output_block);
         if (!input_count || !output_count) {
             report_not_found(task, task.file.full_specification());
             return ActionOutcome::next_file;
@@ -188,7 +200,7 @@ ActionOutcome compare_file(FileTask& task) {
             state.screen.newline();
             return ActionOutcome::next_file;
         }
-        if (*input_count < kCompareBlock || offset + kCompareBlock >= longer) break;
+        if (*input_count < block || offset + block >= longer) break;
     }
     ReportItems items;
     items.output = full_output_specification(task);

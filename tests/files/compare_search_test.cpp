@@ -30,6 +30,10 @@ TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
     const std::string large(600000, 'l');
     std::string changed = large;
     changed[300001] = 'c';
+    // Files that large are compared with the output read on a thread of its own.
+    const std::string huge(20 * 1024 * 1024 + 7, 'g');
+    std::string huge_changed = huge;
+    huge_changed[17 * 1024 * 1024 + 5] = 'c';
     const Case cases[] = {
         {hundred, hundred.substr(0, 60),
          "C:A       .DAT and D:A       .DAT DIFFERENT at address       60"},
@@ -42,6 +46,11 @@ TEST(CompareFiles, ReportsTheFirstDifferenceOrIdenticalFiles) {
         {large, large, "C:\\A       .DAT and D:\\A       .DAT identical"},
         {large + "x", large, "C:A       .DAT and D:A       .DAT DIFFERENT at address   600000"},
         {large, changed, "C:A       .DAT and D:A       .DAT DIFFERENT at address   300001"},
+        {huge, huge, "C:\\A       .DAT and D:\\A       .DAT identical"},
+        {huge, huge_changed, "C:A       .DAT and D:A       .DAT DIFFERENT at address 17825797"},
+        {huge, huge.substr(1), "C:A       .DAT and D:A       .DAT DIFFERENT at address 20971526"},
+        {huge.substr(1), huge + "x",
+         "C:A       .DAT and D:A       .DAT DIFFERENT at address 20971526"},
     };
     for (const Case& case_ : cases) {
         TempDir c, d;
