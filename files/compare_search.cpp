@@ -25,6 +25,9 @@ constexpr std::size_t kCompareBlock = 256 * 1024;
 constexpr std::uint64_t kParallelCompareFrom = 16 * 1024 * 1024;
 constexpr std::size_t kParallelCompareBlock = 4 * 1024 * 1024;
 constexpr std::uint64_t kSearchChunk = 256 * 1024;
+// Files from this size on are searched in larger chunks, each read in two halves at once.
+constexpr std::uint64_t kParallelSearchFrom = 16 * 1024 * 1024;
+constexpr std::uint64_t kParallelSearchChunk = 4 * 1024 * 1024;
 constexpr std::size_t kSearchTextCapacity = 40;
 constexpr int kListSaveArea = 3;
 
@@ -59,8 +62,11 @@ class FileSearch {
         // The file is read up to the size it had when opened, so that the last read
         // is the one that brings its last bytes, and the scanner is told so.
         const std::uint64_t size = file->size_at_open();
-        TextScanner scanner(pattern_,
-                            static_cast<std::size_t>(std::min<std::uint64_t>(size, kSearchChunk)));
+        const bool parallel = size >= kParallelSearchFrom;
+        TextScanner scanner(pattern_, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                          size, parallel ? kParallelSearchChunk : kSearchChunk)));
+        std::optional<platform::BackgroundRead> helper;
+        if (parallel) helper.emplace(*file);
         const MatchHandler on_match = [this](const PieceMatch& match) { return show_match(match); };
         for (std::uint64_t offset = 0; offset < size;) {
             if (state.keyboard.break_requested()) {
@@ -68,10 +74,10 @@ class FileSearch {
                 if (!task_.single_file) cancel_command(task_);
                 return ActionOutcome::quit;
             }
-            const std::span<char> space = scanner.space();
-            const auto read =
-                file->read_at(offset, space.first(static_cast<std::size_t>(
-                                          std::min<std::uint64_t>(space.size(), size - offset))));
+            const std::span<char> space = scanner.space().first(static_cast<std::size_t>(
+                std::min<std::uint64_t>(scanner.space().size(), size - offset)));
+            const auto read = helper ? platform::read_in_halves(*file, *helper, offset, space)
+                                     : file->read_at(offset, space);
             if (!read || *read == 0) break;
             offset += *read;
             if (!scanner.scan(*read, on_match, offset >= size)) break;

@@ -33,6 +33,19 @@ Result<std::size_t> BackgroundRead::wait() {
     return result_;
 }
 
+Result<std::size_t> read_in_halves(const DosFile& file, BackgroundRead& helper,
+                                   std::uint64_t offset, std::span<char> buffer) {
+    const std::size_t half = buffer.size() / 2;
+    helper.start(offset + half, buffer.subspan(half));
+    const Result<std::size_t> first = file.read_at(offset, buffer.first(half));
+    const Result<std::size_t> second = helper.wait();
+    if (!first) return first;
+    // A first half cut short is the end of the file: what the second found lies beyond it.
+    if (*first < half) return first;
+    if (!second) return second;
+    return half + *second;
+}
+
 void BackgroundRead::run() {
     for (;;) {
         requested_.acquire();

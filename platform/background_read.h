@@ -42,4 +42,10 @@ class BackgroundRead {
     std::thread thread_;
 };
 
+// Reads buffer.size() bytes at offset from the file `helper` reads, as DosFile::read_at does
+// (fewer only at the end of the file): the second half on the helper's thread while this
+// thread reads the first.
+Result<std::size_t> read_in_halves(const DosFile& file, BackgroundRead& helper,
+                                   std::uint64_t offset, std::span<char> buffer);
+
 }  // namespace tuvo::platform

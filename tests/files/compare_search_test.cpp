@@ -155,6 +155,38 @@ TEST(SearchFiles, AnAttributeSelectionStillSeesTheStoredAttributes) {
     }
 }
 
+// A file that large is read in chunks of 4 MiB, each in two halves at once: the text is
+// found on its line where it stands across a half or a chunk and on the last line.
+TEST(SearchFiles, ALargeFileIsSearchedAcrossItsHalvesAndChunks) {
+    constexpr std::size_t kLine = 33;  // 32 characters and a line feed
+    const std::size_t count = 20 * 1024 * 1024 / kLine + 1;
+    std::string text;
+    text.reserve(count * kLine);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string line = std::to_string(i);
+        line.resize(kLine - 1, '.');
+        text += line + '\n';
+    }
+    std::vector<std::size_t> marked;
+    for (const std::size_t at : {std::size_t{2} << 20, std::size_t{4} << 20, std::size_t{6} << 20,
+                                 std::size_t{16} << 20, std::size_t{18} << 20, text.size() - 10}) {
+        const std::size_t line = at / kLine;
+        const std::size_t column =
+            std::min<std::size_t>(at % kLine - std::min<std::size_t>(at % kLine, 3), 26);
+        text.replace(line * kLine + column, 6, "NEEDLE");
+        marked.push_back(line);
+    }
+    std::vector<std::string> expected{"File: C:\\BIG     .TXT"};
+    for (const std::size_t line : marked) {
+        std::string number = std::to_string(line + 1);
+        if (number.size() < 5) number.insert(0, 5 - number.size(), ' ');
+        expected.push_back(number + "  " + text.substr(line * kLine, kLine - 1));
+    }
+    TempDir c;
+    c.write("BIG.TXT", text);
+    EXPECT_EQ(shown_lines(run_command(c, "BIG.TXT/TFNEEDLE")), expected);
+}
+
 TEST(SearchFiles, TabsExpandAndLongLinesArePiecesOfOneNumber) {
     TempDir c;
     std::string long_line = "key" + std::string(157, '-') + "key" + std::string(237, '-');
