@@ -5,7 +5,7 @@
 # (default: a fresh directory under /tmp, removed at the end).
 #
 #   bash bench/run.sh            all benchmarks
-#   bash bench/run.sh copy       only bench/copy.bench.sh
+#   bash bench/run.sh fileops    only bench/fileops.bench.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF -DTUVO_BENCH=ON >/dev/null
