@@ -20,14 +20,12 @@ namespace {
 using platform::DosFile;
 
 constexpr std::size_t kCompareBlock = 256 * 1024;
-// Files from this size on are compared with the output read on a thread of its own, in
-// blocks large enough that handing them over costs nothing next to reading them.
-constexpr std::uint64_t kParallelCompareFrom = 16 * 1024 * 1024;
-constexpr std::size_t kParallelCompareBlock = 4 * 1024 * 1024;
 constexpr std::uint64_t kSearchChunk = 256 * 1024;
-// Files from this size on are searched in larger chunks, each read in two halves at once.
-constexpr std::uint64_t kParallelSearchFrom = 16 * 1024 * 1024;
-constexpr std::uint64_t kParallelSearchChunk = 4 * 1024 * 1024;
+// Files from this size on are read with a second thread (the compare's output on a
+// thread of its own, each chunk of a search in two halves at once), in blocks large
+// enough that handing them over costs nothing next to reading them.
+constexpr std::uint64_t kParallelReadFrom = 16 * 1024 * 1024;
+constexpr std::size_t kParallelBlock = 4 * 1024 * 1024;
 constexpr std::size_t kSearchTextCapacity = 40;
 constexpr int kListSaveArea = 3;
 
@@ -62,9 +60,9 @@ class FileSearch {
         // The file is read up to the size it had when opened, so that the last read
         // is the one that brings its last bytes, and the scanner is told so.
         const std::uint64_t size = file->size_at_open();
-        const bool parallel = size >= kParallelSearchFrom;
+        const bool parallel = size >= kParallelReadFrom;
         TextScanner scanner(pattern_, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                          size, parallel ? kParallelSearchChunk : kSearchChunk)));
+                                          size, parallel ? kParallelBlock : kSearchChunk)));
         std::optional<platform::BackgroundRead> helper;
         if (parallel) helper.emplace(*file);
         const MatchHandler on_match = [this](const PieceMatch& match) { return show_match(match); };
@@ -74,8 +72,9 @@ class FileSearch {
                 if (!task_.single_file) cancel_command(task_);
                 return ActionOutcome::quit;
             }
-            const std::span<char> space = scanner.space().first(static_cast<std::size_t>(
-                std::min<std::uint64_t>(scanner.space().size(), size - offset)));
+            const std::span<char> room = scanner.space();
+            const std::span<char> space = room.first(
+                static_cast<std::size_t>(std::min<std::uint64_t>(room.size(), size - offset)));
             const auto read = helper ? platform::read_in_halves(*file, *helper, offset, space)
                                      : file->read_at(offset, space);
             if (!read || *read == 0) break;
@@ -175,8 +174,8 @@ ActionOutcome compare_file(FileTask& task) {
     }
     // Both files are read up to the longer one's size as opened, and no further.
     const std::uint64_t longer = std::max(input->size_at_open(), output->size_at_open());
-    const bool parallel = longer >= kParallelCompareFrom;
-    const std::size_t block = parallel ? kParallelCompareBlock : kCompareBlock;
+    const bool parallel = longer >= kParallelReadFrom;
+    const std::size_t block = parallel ? kParallelBlock : kCompareBlock;
     // Large blocks, left uninitialised: every byte compared has been read.
     const std::unique_ptr<char[]> buffer(new char[2 * block]);
     const std::span<char> input_block(buffer.get(), block);

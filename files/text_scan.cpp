@@ -9,11 +9,6 @@
 
 #include "platform/processor.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define TUVO_WIDE_SCAN 1
-#endif
-
 namespace tuvo {
 namespace {
 

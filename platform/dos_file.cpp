@@ -58,17 +58,17 @@ DosFile::~DosFile() {
 
 Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
     if (!file.exists() || file.outside_drive) return DosStatus::other;
+    // Through the directory the locator holds open, where it holds one.
+    const bool held = file.directory_handle != nullptr && file.directory_handle->valid();
+    const int at = held ? file.directory_handle->get() : AT_FDCWD;
+    const std::string path = held ? file.host_name : file.host_path();
     struct stat st {};
     // An open of a device can act on it (rewind a tape, reset a line): what the listing has
     // not just seen as a regular file is looked at before it is opened.
-    if (!file.listed_regular &&
-        (stat(file.host_path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (!file.listed_regular && (fstatat(at, path.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode))) {
         return DosStatus::other;
     }
-    flags |= O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    const bool held = file.directory_handle != nullptr && file.directory_handle->valid();
-    host::UniqueFd fd(held ? openat(file.directory_handle->get(), file.host_name.c_str(), flags)
-                           : open(file.host_path().c_str(), flags));
+    host::UniqueFd fd(openat(at, path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.valid()) {
         return errno == ENOENT ? DosStatus::other : status_from_last_error();
     }

@@ -27,6 +27,16 @@ bool leads_outside(const Drives& drives, char drive, const std::string& host_pat
     return !host::is_within(*target, host::canonical(root).value_or(root));
 }
 
+// The location of a name in a directory, its entry not yet found.
+Location named_in(const DosDirectory& directory, const DosName& name) {
+    Location location;
+    location.drive = directory.drive;
+    location.dos_directory = directory.dos_path;
+    location.host_directory = directory.host_path;
+    location.name = name;
+    return location;
+}
+
 }  // namespace
 
 std::string Location::host_path() const {
@@ -77,11 +87,7 @@ Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
     std::optional<bool> is_link;
     auto host_name = find_host_name(directory.host_path, name, &is_link);
     if (!host_name) return host_name.status();
-    Location location;
-    location.drive = directory.drive;
-    location.dos_directory = directory.dos_path;
-    location.host_directory = directory.host_path;
-    location.name = name;
+    Location location = named_in(directory, name);
     if (host_name->has_value()) {
         location.host_name = **host_name;
         location.outside_drive =
@@ -97,11 +103,7 @@ std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory&
     bool is_link = false;
     auto host_name = find_spelled_host_name(directory.host_path, name, is_link);
     if (!host_name) return std::nullopt;
-    Location location;
-    location.drive = directory.drive;
-    location.dos_directory = directory.dos_path;
-    location.host_directory = directory.host_path;
-    location.name = name;
+    Location location = named_in(directory, name);
     location.host_name = std::move(*host_name);
     location.outside_drive = leads_outside(drives, directory.drive, location.host_path(), is_link);
     return location;
@@ -109,11 +111,7 @@ std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory&
 
 Location listed_location(const DosDirectory& directory, const DosName& name,
                          const ListedName& listed, std::shared_ptr<const host::UniqueFd> handle) {
-    Location location;
-    location.drive = directory.drive;
-    location.dos_directory = directory.dos_path;
-    location.host_directory = directory.host_path;
-    location.name = name;
+    Location location = named_in(directory, name);
     location.host_name = listed.host_name;
     location.outside_drive = listed.outside_drive;
     location.listed_regular = listed.regular;
@@ -122,9 +120,8 @@ Location listed_location(const DosDirectory& directory, const DosName& name,
 }
 
 std::shared_ptr<const host::UniqueFd> hold_directory(const DosDirectory& directory) {
-    host::UniqueFd fd(open(directory.host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return nullptr;
-    return std::make_shared<const host::UniqueFd>(std::move(fd));
+    return std::make_shared<const host::UniqueFd>(
+        open(directory.host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,

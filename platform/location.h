@@ -67,8 +67,8 @@ Location listed_location(const DosDirectory& directory, const DosName& name,
                          const ListedName& listed,
                          std::shared_ptr<const host::UniqueFd> handle = nullptr);
 
-// The directory held open for the locations of many of its entries; null when it cannot be
-// opened (the locations then name their paths alone).
+// The directory held open for the locations of many of its entries; an invalid descriptor
+// when it cannot be opened (the locations then name their paths alone).
 std::shared_ptr<const host::UniqueFd> hold_directory(const DosDirectory& directory);
 
 // Locates a DOS name in a host directory (a PATH directory, the executable's directory), which
