@@ -143,6 +143,7 @@ std::optional<Key> Keyboard::wait_for(int timeout_ms) {
 }
 
 std::optional<Key> Keyboard::poll() {
+    throw_if_terminated();
     if (!typeahead_.empty()) {
         const Key key = typeahead_.front();
         typeahead_.pop_front();

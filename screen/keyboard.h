@@ -45,8 +45,8 @@ struct ScriptEnded : std::runtime_error {
     ScriptEnded() : std::runtime_error("key script used up") {}
 };
 
-// A termination signal was caught: thrown by every waiting read from then on, so
-// that no question waits for a key; the program's entry puts the terminal back
+// A termination signal was caught: thrown by every waiting read (and every poll)
+// from then on, so that no question waits for a key; the program's entry puts the terminal back
 // and exits with 128 plus the signal.
 struct Terminated : std::runtime_error {
     explicit Terminated(int signal_number)
@@ -79,6 +79,8 @@ class Keyboard {
     // poll); throws ScriptEnded as wait() does.
     std::optional<Key> wait_for(int timeout_ms);
     // A non-waiting read: a type-ahead key, an eager script key, or a key already typed.
+    // Throws Terminated once a termination signal was caught, so that a loop that only
+    // looks for keys (the scrolling display) ends as a waiting read would.
     std::optional<Key> poll();
     // The check between units of long work: reads a key without waiting; Ctrl+S waits
     // for the next key, which is taken instead; true when the key is Ctrl+C, or when a

@@ -126,6 +126,23 @@ TEST(Termination, HangUpQuitAndTermAtThePromptRestoreTheTerminal) {
     }
 }
 
+// The scrolling display looks for keys without waiting for one: a signal still ends it.
+TEST(Termination, ASignalDuringAScrollingDisplayEndsIt) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    c.write("LONG.TXT", text);
+    TuvoInTerminal tuvo(c);
+    ASSERT_TRUE(tuvo.started());
+    tuvo.session().send_keys({"LONG.TXT", "Enter"});
+    ASSERT_TRUE(tuvo.session().wait_for_text("line 100", kWait)) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGTERM));
+    ASSERT_TRUE(tuvo.ended_with(128 + SIGTERM)) << tuvo.session().capture();
+    EXPECT_TRUE(tuvo.terminal_restored()) << tuvo.session().capture();
+}
+
 TEST(Termination, ASignalDuringAnAppendLeavesTheOldBytesExactly) {
     SKIP_WITHOUT_TMUX();
     for (const int signal : {SIGTERM, SIGINT}) {
