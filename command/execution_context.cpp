@@ -10,14 +10,23 @@ namespace {
 
 // The commands that read the files' contents and nothing else of them: their listings need
 // no stored attributes unless the files are marked on the file-list screen (which shows
-// them) or selected by an attribute.
+// everything of them) or selected by an attribute, and no look at a regular file unless
+// they are also selected by date or sorted by size or date.
 constexpr std::array kContentOnlyCommands{CommandId::search_files, CommandId::compare_files};
 
-bool reads_stored_attributes(const ExecutionContext& context, const SelectionCriteria& criteria) {
+platform::EntryDetail entry_detail(const ExecutionContext& context, const ListRequest& request) {
     const bool content_only = std::find(kContentOnlyCommands.begin(), kContentOnlyCommands.end(),
                                         context.parse.command) != kContentOnlyCommands.end();
-    return !content_only || context.has(SwitchId::mark) || criteria.must_be_set != 0 ||
-           criteria.must_be_clear != 0;
+    const SelectionCriteria& criteria = request.criteria;
+    if (!content_only || context.has(SwitchId::mark) || criteria.must_be_set != 0 ||
+        criteria.must_be_clear != 0) {
+        return platform::EntryDetail::full;
+    }
+    const bool by_stamp_or_size = criteria.after.given || criteria.before.given ||
+                                  request.sort_key == SortKey::size ||
+                                  request.sort_key == SortKey::date_time;
+    return by_stamp_or_size ? platform::EntryDetail::no_stored_attributes
+                            : platform::EntryDetail::kinds_only;
 }
 
 }  // namespace
@@ -30,7 +39,7 @@ ListRequest list_request(const ExecutionContext& context) {
     request.criteria = selection_criteria(context.parse, context.input);
     request.sort_key = context.parse.sort_key;
     request.use_tree = context.has(SwitchId::use_tree);
-    request.stored_attributes = reads_stored_attributes(context, request.criteria);
+    request.detail = entry_detail(context, request);
     request.compare_both = context.has(SwitchId::both);
     request.compare_differences = context.has(SwitchId::differences);
     request.output_drive = context.output_drive;

@@ -42,7 +42,7 @@ DirectorySearch::DirectorySearch(DosDirectory directory, DirectoryNames names, D
 
 Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
                                                std::string_view dos_directory,
-                                               const DosPattern& pattern, StoredAttributes stored) {
+                                               const DosPattern& pattern, EntryDetail detail) {
     auto directory = drives.resolve_directory(drive, dos_directory);
     if (!directory) return directory.status();
     host::UniqueFd fd(open(directory->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -52,7 +52,7 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
     std::string root = drives.host_root(directory->drive);
     DirectorySearch search(*directory, std::move(*names), pattern, std::move(fd),
                            host::canonical(root).value_or(root));
-    search.stored_ = stored;
+    search.detail_ = detail;
     if (directory->is_root()) {
         if (auto label = drives.volume_label(directory->drive)) {
             DosName name = DosName::from_label(*label);
@@ -112,6 +112,16 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     DirectoryNames::Entry found = names_.entry(index);
     std::string host_name(found.host_name);
     struct stat st {};
+    if (detail_ == EntryDetail::kinds_only && found.kind == EntryKind::file) {
+        // What the directory tells: a regular file, not a link.
+        st.st_mode = S_IFREG | S_IWUSR;
+        DirEntry entry;
+        entry.name = found.dos_name;
+        entry.attributes = stored::attributes_of(st, host::XattrTarget{}, host_name, false);
+        entry.host_name = std::move(host_name);
+        entry.regular = true;
+        return entry;
+    }
     bool outside = false;
     if (found.kind == EntryKind::symlink || found.kind == EntryKind::unknown) {
         if (fstatat(directory_fd_.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -130,7 +140,7 @@ std::optional<DirEntry> DirectorySearch::entry_at(std::size_t index) const {
     entry.name = found.dos_name;
     std::string path = host::join(directory_.host_path, host_name);
     const host::XattrTarget stored_at =
-        stored_ == StoredAttributes::read
+        detail_ == EntryDetail::full
             ? host::XattrTarget{-1, path.c_str(), directory_fd_.get(), host_name.c_str()}
             : host::XattrTarget{};
     entry.attributes = stored::attributes_of(st, stored_at, host_name, outside);

@@ -36,17 +36,19 @@ struct DirEntry {
     LocalTime local;              // the modification time in local time
 };
 
-// Whether a search reads the attributes stored with each entry (S, A, and H beyond the name).
-// A search whose caller looks at the files' contents alone skips them: the entries are then
-// seen as ones without stored attributes.
-enum class StoredAttributes { read, skipped };
+// How much a search learns of each entry beyond its name and kind. A caller that looks at
+// the files' contents alone needs no attributes stored with them (S, A, and H beyond the
+// name): its entries are seen as ones without stored attributes. One that also neither sorts
+// nor selects by size, date or attribute needs no look at a regular file at all: such a file
+// is then seen with size 0, no date, and the attributes of a writable file without stored ones.
+enum class EntryDetail { full, no_stored_attributes, kinds_only };
 
 class DirectorySearch {
   public:
     // Starts a search of a directory of a drive ("" or "." for its current directory).
     static Result<DirectorySearch> start(const Drives& drives, char drive,
                                          std::string_view dos_directory, const DosPattern& pattern,
-                                         StoredAttributes stored = StoredAttributes::read);
+                                         EntryDetail detail = EntryDetail::full);
 
     // The next matching entry, or nothing when the search is done.
     std::optional<DirEntry> next();
@@ -67,7 +69,7 @@ class DirectorySearch {
     DosPattern pattern_;
     host::UniqueFd directory_fd_;
     std::string real_root_;  // the drive's root for the check of links ("/": none)
-    StoredAttributes stored_ = StoredAttributes::read;
+    EntryDetail detail_ = EntryDetail::full;
     std::vector<DirEntry> leading_;  // the label, "." and "..", ahead of the names
     std::size_t leading_index_ = 0;
     std::size_t index_ = 0;

@@ -90,12 +90,12 @@ struct DirectorySearch::Impl {
 };
 
 DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11,
-                                 platform::StoredAttributes stored)
+                                 platform::EntryDetail detail)
     : impl_(std::make_unique<Impl>()) {
     const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(pattern11);
     if (!pattern) return;
     platform::Result<platform::DirectorySearch> started =
-        platform::DirectorySearch::start(drives, drive, "", *pattern, stored);
+        platform::DirectorySearch::start(drives, drive, "", *pattern, detail);
     if (started) impl_->search.emplace(std::move(started).value());
 }
 

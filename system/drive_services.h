@@ -45,7 +45,7 @@ struct DirectoryHit {
 class DirectorySearch {
   public:
     DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11,
-                    platform::StoredAttributes stored = platform::StoredAttributes::read);
+                    platform::EntryDetail detail = platform::EntryDetail::full);
     ~DirectorySearch();
     DirectorySearch(const DirectorySearch&) = delete;
     DirectorySearch& operator=(const DirectorySearch&) = delete;

@@ -122,9 +122,7 @@ BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     FileList& list = state.file_list;
     const ParsedFilespec& input = *request.input;
     DirectorySearch search(state.drives, input.drive_letter(),
-                           input.name_pattern + input.extension_pattern,
-                           request.stored_attributes ? platform::StoredAttributes::read
-                                                     : platform::StoredAttributes::skipped);
+                           input.name_pattern + input.extension_pattern, request.detail);
     bool any_match = false;
     char kind = kKindFile;
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);

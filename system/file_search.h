@@ -24,9 +24,9 @@ struct ListRequest {
     SelectionCriteria criteria;
     SortKey sort_key = SortKey::name;
     bool use_tree = false;
-    // Whether the entries' stored attributes are read: not where the command reads the files'
-    // contents alone and nothing shows or tests their attributes.
-    bool stored_attributes = true;
+    // What the listing learns of each entry (platform::EntryDetail): less where the command
+    // reads the files' contents alone and nothing shows, sorts or tests the rest.
+    platform::EntryDetail detail = platform::EntryDetail::full;
     // /QD with /BO or /DI: the output side to compare against.
     bool compare_both = false;
     bool compare_differences = false;

@@ -1,7 +1,9 @@
 // /QF and /TF through the real program: the DIFFERENT line with its offset,
 // identical files, X08; the search's "?" matching, case, the "File: " header
 // with and without /NW, /FI, tabs, line pieces and the report file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -131,26 +133,32 @@ TEST(SearchFiles, HeaderWithAndWithoutNoWarningAndFirstOnly) {
               (std::vector<std::string>{"File: C:\\B       .TXT", "    1  x1"}));
 }
 
-// A search reads no stored attributes unless a selection asks for one: then it must.
-TEST(SearchFiles, AnAttributeSelectionStillSeesTheStoredAttributes) {
+// A search looks at no more of its files than it needs: what a selection tests or a sort
+// orders by must still be seen (the stored attributes, the date, the size).
+TEST(SearchFiles, SelectionsAndSortsStillSeeWhatTheyTest) {
     TempDir c;
-    c.write("A.TXT", "x system\n");
+    c.write("A.TXT", "x system, old and long\n");
     c.write("B.TXT", "x plain\n");
     const std::string system = "0x04";
     if (::setxattr((c.path() / "A.TXT").c_str(), "user.DOSATTRIB", system.data(), system.size(),
                    0) != 0) {
         GTEST_SKIP() << "no extended attributes here";
     }
+    const timespec old_times[2] = {{536457600, 0}, {536457600, 0}};  // January 1987
+    ASSERT_EQ(::utimensat(AT_FDCWD, (c.path() / "A.TXT").c_str(), old_times, 0), 0);
     struct Case {
         const char* command;
         std::vector<std::string> lines;
     };
-    const std::vector<std::string> both{"File: C:\\A       .TXT", "    1  x system",
-                                        "File: C:\\B       .TXT", "    1  x plain"};
-    for (const Case& test :
-         {Case{"*.TXT/TFx/NW", both},
-          Case{"*.TXT/TFx/NW/BSS", {"File: C:\\A       .TXT", "    1  x system"}},
-          Case{"*.TXT/TFx/NW/BCS", {"File: C:\\B       .TXT", "    1  x plain"}}}) {
+    const std::vector<std::string> a{"File: C:\\A       .TXT", "    1  x system, old and long"};
+    const std::vector<std::string> b{"File: C:\\B       .TXT", "    1  x plain"};
+    const auto both = [](std::vector<std::string> first, const std::vector<std::string>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    for (const Case& test : {Case{"*.TXT/TFx/NW", both(a, b)}, Case{"*.TXT/TFx/NW/BSS", a},
+                             Case{"*.TXT/TFx/NW/BCS", b}, Case{"*.TXT/TFx/NW/AF250101", b},
+                             Case{"*.TXT/TFx/NW/SS", both(b, a)}}) {
         EXPECT_EQ(shown_lines(run_command(c, test.command)), test.lines) << test.command;
     }
 }
