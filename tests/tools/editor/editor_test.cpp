@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -184,9 +185,33 @@ TEST(Editor, ModifyModeKeysChangeOnlyTheBlock) {
               original.substr(0, 16) + std::string(240, 'P') + original.substr(256));
     EXPECT_EQ(message_row(filled), "Write OK");
 
-    // Ctrl+Home makes the cursor's byte the start of the block.
-    const RunResult moved = run_in(c, "DATA.BIN/EF", "H{Down}{Right}{Ctrl+Home}");
-    EXPECT_EQ(address_of(moved), "      17 =11h");
+    // Ctrl+Home makes the cursor's byte the start of the block, wherever the block is.
+    for (const auto& [keys, address] :
+         {std::pair<std::string, std::string>{"H{Down}{Right}{Ctrl+Home}", "      17 =11h"},
+          {"256{Enter}A{Right}{Right}{Right}{Ctrl+Home}", "     259 =103h"}}) {
+        EXPECT_EQ(address_of(run_in(c, "DATA.BIN/EF", keys)), address) << keys;
+    }
+}
+
+TEST(Editor, ModifyModeCursorWrapsWithinTheBlock) {
+    TempDir c;
+    const std::string zeros(256, '\0');
+    struct Case {
+        std::string keys;
+        std::vector<std::pair<std::size_t, char>> stored;  // offset and byte
+    };
+    const Case cases[] = {
+        {"A{Up}x{Esc}W", {{240, 'x'}}},               // Up from 0 goes 16 back, to the last row
+        {"A{Left}xy{Esc}W", {{255, 'x'}, {0, 'y'}}},  // a byte typed at 255 moves on to 0
+    };
+    for (const Case& test : cases) {
+        c.write("ZERO.BIN", zeros);
+        run_in(c, "ZERO.BIN/EF", test.keys);
+        std::string expected = zeros;
+        for (const auto& [offset, byte] : test.stored)
+            expected[offset] = byte;
+        EXPECT_TRUE(c.read("ZERO.BIN") == expected) << test.keys;
+    }
 }
 
 TEST(Editor, TextAndHexSearchFindAcrossBlocks) {
@@ -306,6 +331,11 @@ TEST(Editor, NamePromptFindsCreatesAndRefuses) {
     EXPECT_EQ(cols(wildcard, 3, 12, 25), "C:ABC.BIN     ");
     const RunResult directory = run_in(c, "", "/EF{Enter}SUB{Enter}");
     EXPECT_EQ(message_row(directory), "X27-Cannot process directory or volume ID");
+    RunOptions labelled;
+    labelled.args = {"--drive", "C=" + c.path().string() + ":WORK"};
+    labelled.keys = "/EF{Enter}WORK{Enter}";
+    labelled.cwd = c.path();
+    EXPECT_EQ(message_row(run_tuvo(labelled)), "X27-Cannot process directory or volume ID");
     const RunResult inner = run_in(c, "", "/EF{Enter}SUB\\INNER.BIN{Enter}");
     EXPECT_EQ(cols(inner, 3, 12, 25), "C:INNER.BIN   ");
 
