@@ -224,6 +224,7 @@ TEST(DirectoryCommands, ReportAndRefuseAsTheyShould) {
     TempDir c;
     make_tree(c);
     fs::create_directories(c.path() / "a" / "a1" / "deep");
+    const mode_t mask = ::umask(027);  // inherited by the program
     const RunResult result = run_keys(c,
                                       "/CD{Enter}"
                                       "\\/RD{Enter}"
@@ -238,6 +239,7 @@ TEST(DirectoryCommands, ReportAndRefuseAsTheyShould) {
                                       "NEW/RD{Enter}"
                                       "NEW/CD{Enter}"
                                       "..\\..\\..\\B/CD/NW{Enter}");
+    ::umask(mask);
     EXPECT_TRUE(showed_in_order(result,
                                 {
                                     "C:\\}/CD",
@@ -266,6 +268,7 @@ TEST(DirectoryCommands, ReportAndRefuseAsTheyShould) {
         << result.out;
     EXPECT_TRUE(fs::is_directory(c.path() / "a" / "a1" / "deep"));
     EXPECT_TRUE(fs::is_directory(c.path() / "NEW"));
+    EXPECT_EQ(stat_of(c.path() / "NEW").st_mode & 07777, 0750u) << "0777 less the umask";
     // /NW changes without a report.
     EXPECT_EQ(result.rows().back(), "C:\\B}") << result.dump;
     EXPECT_EQ(count_of(result.out, "Current directory is"), 3u) << result.out;
