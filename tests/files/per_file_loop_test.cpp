@@ -54,11 +54,14 @@ TEST(PerFileLoop, ReadOnlyFileAmongThemGetsItsOwnPrompt) {
                   "X09-R/O file - C:B       .BAK - override? N", "C:\\C       .BAK deleted"}));
     EXPECT_EQ(names_in(c.path()), std::vector<std::string>{"B.BAK"});
 
-    const RunResult override_it = run_command(c, "B.BAK/DE", "Y");
-    EXPECT_EQ(shown_lines(override_it),
-              (std::vector<std::string>{"X09-R/O file - C:B       .BAK - override? Y",
-                                        "C:\\B       .BAK deleted"}));
-    EXPECT_TRUE(names_in(c.path()).empty());
+    for (const std::string answer : {"Y", "y"}) {
+        make_read_only(c.write("B.BAK", "x"));
+        const RunResult override_it = run_command(c, "B.BAK/DE", answer);
+        EXPECT_EQ(shown_lines(override_it),
+                  (std::vector<std::string>{"X09-R/O file - C:B       .BAK - override? " + answer,
+                                            "C:\\B       .BAK deleted"}));
+        EXPECT_TRUE(names_in(c.path()).empty()) << answer;
+    }
 }
 
 TEST(PerFileLoop, ConfirmAllOnTheSecondFileDoesTheRestWithoutAsking) {
@@ -165,6 +168,20 @@ TEST(PerFileLoop, MoveAcrossAMountPointInsideTheDriveMovesTheFile) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
     EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    // A sparse input keeps its holes: only its two written pages take room on the mount.
+    constexpr off_t kSparseSize = 600 * 1024;
+    const fs::path sparse = c.write("SPARSE.BIN", "head");
+    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, kSparseSize - 4), 4);
+    ::close(fd);
+    ASSERT_LT(stat_of(sparse).st_blocks * 512, kSparseSize) << "the input has holes";
+    run_command(c, "C:\\MNT\\=SPARSE.BIN/MF");
+    const struct stat moved_sparse = stat_of(c.path() / "MNT" / "SPARSE.BIN");
+    EXPECT_EQ(moved_sparse.st_size, kSparseSize);
+    EXPECT_LE(moved_sparse.st_blocks * 512, 64 * 1024);
+    const std::string content = c.read("MNT/SPARSE.BIN");
+    EXPECT_TRUE(content == "head" + std::string(kSparseSize - 8, '\0') + "tail");
     // Across drives the move is still refused.
     TempDir d;
     c.write("B.TXT", "b");
