@@ -45,7 +45,7 @@ TEST(DosCommand, WideCharactersAndCombiningMarksReachTheDumpAsPrinted) {
 }
 
 // A shell command runs on over separators while shell text follows them, so
-// pipelines reach the shell whole; anything TUVO does itself ends it.
+// pipelines reach the shell whole; anything TUVO does itself ends it, a "~" piece too.
 TEST(DosCommand, PipelinesReachTheShellAsTyped) {
     TempDir dir;
     dir.write("sub1/one.txt", "");
@@ -80,6 +80,12 @@ TEST(DosCommand, PipelinesReachTheShellAsTyped) {
     ASSERT_GE(rows.size(), 2u) << cleared.dump;
     EXPECT_EQ(rows[0], "x") << cleared.dump;
     EXPECT_EQ(cleared.dump.find("before"), std::string::npos) << cleared.dump;
+    // A "~" piece after a shell command is TUVO's own: its text waits for a key.
+    const RunResult waiting = run_in(dir, "echo one|~Look here{Enter}");
+    const std::vector<std::string> waiting_rows = waiting.rows();
+    ASSERT_GE(waiting_rows.size(), 5u) << waiting.dump;
+    EXPECT_EQ(waiting_rows[3], "one") << waiting.dump;
+    EXPECT_EQ(waiting_rows[4], "Look here Press any key to continue") << waiting.dump;
 }
 
 // The line is kept in code page 437 and reaches the shell in UTF-8: é is C3 A9, not 82h.
