@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -208,6 +209,17 @@ TEST(FileListScreen, ReSortingAndReversing) {
     EXPECT_EQ(names(next).substr(0, 1), "C");
     const RunResult adjacent = run_on(c.path(), c.path(), "/LD", "{Down}{Ins}{Home}{F7}");
     EXPECT_EQ(names(adjacent).substr(0, 1), "B") << "a mark on the very next entry";
+    // With entries 2 and 4 of five marked, F7 goes to the first marked one after the
+    // current entry, and from the last one round to the first.
+    TempDir five;
+    numbered_files(five, 5);
+    const std::string marks = "{Down}{Ins}{Down}{Ins}{Home}";
+    for (const auto& [keys, top] : {std::pair<std::string, std::string>{"{F7}", "F02"},
+                                    {"{F7}{F7}", "F04"},
+                                    {"{F7}{F7}{F7}", "F02"}}) {
+        const RunResult result = run_on(five.path(), five.path(), "/LD", marks + keys);
+        EXPECT_EQ(result.row(6).substr(3, 3), top) << keys << "\n" << result.dump;
+    }
 }
 
 TEST(FileListScreen, ShortViewPagesAfter23LinesAndThenEvery24) {
