@@ -1,7 +1,8 @@
 // TUVO ended from outside, in a real terminal: a termination signal ends the
 // work in progress as Ctrl+C does (an append cut back, no output left), puts
-// the terminal back and exits with 128 plus the signal; a kill -9 in the middle
-// of a copy leaves nothing under the output's name that was not there before.
+// the terminal back and exits with 128 plus the signal, unless the shell that
+// started TUVO ignores that signal; a kill -9 in the middle of a copy leaves
+// nothing under the output's name that was not there before.
 //
 // A copy is held in the middle deterministically: the keys "x" and Ctrl+S are
 // typed with the command, the check before the file drops the "x", and the
@@ -80,9 +81,11 @@ bool nameless_files_supported(const fs::path& directory) {
 // pane's shell shows its exit code and the terminal's mode.
 class TuvoInTerminal {
   public:
-    explicit TuvoInTerminal(const TempDir& c)
-        : session_("cd " + shell_quote(c.path().string()) + " && " + shell_quote(TUVO_BINARY) +
-                       " --drive C=" + shell_quote(c.path().string()) + "; echo EXIT=$?; stty -a",
+    // `before` runs in the pane's shell first ("trap '' HUP").
+    explicit TuvoInTerminal(const TempDir& c, const std::string& before = "true")
+        : session_(before + "; cd " + shell_quote(c.path().string()) + " && " +
+                       shell_quote(TUVO_BINARY) + " --drive C=" + shell_quote(c.path().string()) +
+                       "; echo EXIT=$?; stty -a",
                    TmuxOptions{80, 25, {"TERM=xterm"}, {}}) {}
 
     bool started() { return session_.started() && session_.wait_for_text("Alt-F10", kWait); }
@@ -124,6 +127,20 @@ TEST(Termination, HangUpQuitAndTermAtThePromptRestoreTheTerminal) {
         ASSERT_TRUE(tuvo.ended_with(128 + signal)) << signal << "\n" << tuvo.session().capture();
         EXPECT_TRUE(tuvo.terminal_restored()) << signal << "\n" << tuvo.session().capture();
     }
+}
+
+// A signal the starting shell ignores (nohup, a job started after trap '' HUP) stays
+// ignored: TUVO goes on taking keys, and the next signal it does not ignore ends it.
+TEST(Termination, ASignalTheShellIgnoresStaysIgnored) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    TuvoInTerminal tuvo(c, "trap '' HUP");
+    ASSERT_TRUE(tuvo.started()) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGHUP));
+    tuvo.session().send_keys({"6*7/MA", "Enter"});
+    ASSERT_TRUE(tuvo.session().wait_for_text("42", kWait)) << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGTERM));
+    EXPECT_TRUE(tuvo.ended_with(128 + SIGTERM)) << tuvo.session().capture();
 }
 
 // The scrolling display looks for keys without waiting for one: a signal still ends it.
