@@ -326,8 +326,8 @@ platform::Result<platform::Location> PassDirectories::locate_in_view(
     return lookup.names->locate(name);
 }
 
-std::shared_ptr<const platform::host::UniqueFd> PassDirectories::held(Lookup& lookup) {
-    if (!lookup.handle) lookup.handle = platform::hold_directory(lookup.resolved);
+std::shared_ptr<const platform::DriveDirectory> PassDirectories::held(Lookup& lookup) {
+    if (!lookup.handle) lookup.handle = platform::hold_directory(state_.drives, lookup.resolved);
     return lookup.handle;
 }
 
