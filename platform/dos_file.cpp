@@ -89,6 +89,10 @@ Result<DosFile> DosFile::open_for_writing(const Location& file) {
     return open_existing(file, O_RDWR);
 }
 
+Result<DosFile> DosFile::open_for_overwriting(const Location& file) {
+    return open_existing(file, O_RDWR | O_NOFOLLOW);
+}
+
 Result<DosFile> DosFile::create(Location& file, const SourceName* source) {
     if (file.exists()) return DosStatus::access_denied;
     std::string host_name = choose_host_name(file.name, source);

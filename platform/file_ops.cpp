@@ -26,6 +26,13 @@ DosStatus delete_file(const Location& file) {
     return DosStatus::ok;
 }
 
+bool is_symbolic_link(const Location& entry) {
+    const auto at = entry.at();
+    struct stat st {};
+    return at && fstatat(at->directory, at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(st.st_mode);
+}
+
 DosStatus rename_entry(Drives& drives, const Location& from, Location& to) {
     if (!from.exists()) return DosStatus::other;
     if (from.drive != to.drive) return DosStatus::not_same_device;
