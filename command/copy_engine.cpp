@@ -198,6 +198,7 @@ class OneCopy {
         auto output =
             locate_name(task_, context_.output_drive, context_.output_directory, task_.output_name);
         if (!output) return cannot_create(DosStatus::access_denied);
+        if (output->exists() && output->outside_drive) return unreachable_output();
         if (output->exists()) {
             // Another name for the same file (a hard or symbolic link) is the same file.
             if (input_facts_) {
@@ -241,7 +242,7 @@ class OneCopy {
                                               input_ ? input_->name : platform::DosName{}};
             auto begun = platform::ReplacementFile::begin(output, input_ ? &source : nullptr,
                                                           input_facts_ ? &*input_facts_ : nullptr);
-            if (!begun) return cannot_create(begun.status());
+            if (!begun) return cannot_create(begun.status(), output.exists());
             replacement.emplace(std::move(*begun));
         }
         DosFile& out = append ? *appended : replacement->file();
@@ -396,8 +397,19 @@ class OneCopy {
 
     void show(const Message& message) { show_task_message(task_, message); }
 
-    ActionOutcome cannot_create(DosStatus status) {
-        if (status == DosStatus::disk_full) return write_error();
+    // An output that is a link leading out of the drive, or whose directory can no longer be
+    // reached inside it, is not written through: it is reported as not found.
+    ActionOutcome unreachable_output() {
+        report_not_found(task_, full_output_specification(task_));
+        return ActionOutcome::next_file;
+    }
+
+    // X15 when the disk takes no more, or when a new output may not be made in its directory
+    // (its name is free: neither a full directory nor a directory of that name is the cause).
+    ActionOutcome cannot_create(DosStatus status, bool replacing = true) {
+        if (status == DosStatus::disk_full || (!replacing && status == DosStatus::access_denied))
+            return write_error();
+        if (status == DosStatus::path_not_found) return unreachable_output();
         show(with_fragment(
             with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
             Fragment::copy_canceled));

@@ -326,8 +326,8 @@ platform::Result<platform::Location> PassDirectories::locate_in_view(
     return lookup.names->locate(name);
 }
 
-std::shared_ptr<const platform::host::UniqueFd> PassDirectories::held(Lookup& lookup) {
-    if (!lookup.handle) lookup.handle = platform::hold_directory(lookup.resolved);
+std::shared_ptr<const platform::DriveDirectory> PassDirectories::held(Lookup& lookup) {
+    if (!lookup.handle) lookup.handle = platform::hold_directory(state_.drives, lookup.resolved);
     return lookup.handle;
 }
 
@@ -458,8 +458,9 @@ void delete_current_file(FileTask& task, bool destroy) {
         report_not_found(task, task.file.full_specification());
         return;
     }
-    if (destroy) {
-        auto file = platform::DosFile::open_for_writing(*location);
+    // A symbolic link is destroyed as itself: its name goes, what it leads to stays.
+    if (destroy && !platform::is_symbolic_link(*location)) {
+        auto file = platform::DosFile::open_for_overwriting(*location);
         auto size = file ? file->size() : platform::Result<std::uint64_t>(file.status());
         if (!size) {
             report_not_found(task, task.file.full_specification());

@@ -83,14 +83,14 @@ class PassDirectories {
         std::string directory;  // as the pass names it
         platform::DosDirectory resolved;
         std::optional<platform::DirectoryLookup> names;
-        std::shared_ptr<const platform::host::UniqueFd> handle;  // opened for the first listed file
+        std::shared_ptr<const platform::DriveDirectory> handle;  // opened for the first listed file
     };
     static constexpr std::size_t kDirectories = 2;
     Lookup* lookup_of(char drive, std::string_view directory);
     platform::Result<platform::Location> locate_in_view(Lookup& lookup,
                                                         const platform::DosName& name);
     // The directory held open for the locations found in it.
-    std::shared_ptr<const platform::host::UniqueFd> held(Lookup& lookup);
+    std::shared_ptr<const platform::DriveDirectory> held(Lookup& lookup);
     ProgramState& state_;
     std::vector<platform::DirectoryLookup>* carried_;
     std::vector<Lookup> lookups_;

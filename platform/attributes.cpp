@@ -1,12 +1,15 @@
 // DOS attributes on Linux: permissions, dot names and the user.DOSATTRIB attribute.
 #include "platform/attributes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/host_io.h"
 #include "platform/stored_attributes.h"
@@ -156,22 +159,49 @@ DosStatus store_bits(const std::string& path, const struct stat& st, std::uint8_
 
 }  // namespace
 
+namespace {
+
+// An entry opened to have its attributes read and changed through one descriptor, reached
+// through its held directory: nothing but the entry located is changed.
+struct OpenedEntry {
+    host::UniqueFd fd;
+    std::string path;  // the descriptor's name under /proc, for the calls that want a path
+    struct stat st {};
+};
+
+std::optional<OpenedEntry> open_entry(const Location& entry) {
+    const auto at = entry.at();
+    if (!at) return std::nullopt;
+    OpenedEntry opened;
+    opened.fd = host::UniqueFd(openat(at->directory, at->name.c_str(), O_PATH | O_CLOEXEC));
+    if (!opened.fd.valid() || fstat(opened.fd.get(), &opened.st) != 0) return std::nullopt;
+    opened.path = "/proc/self/fd/" + std::to_string(opened.fd.get());
+    return opened;
+}
+
+}  // namespace
+
 Result<std::uint8_t> read_attributes(const Location& entry) {
     if (!entry.exists()) return DosStatus::other;
-    std::string path = entry.host_path();
+    const auto at = entry.at();
+    if (!at) return DosStatus::other;
+    const char* name = at->name.c_str();
     struct stat st {};
-    if (entry.outside_drive ? lstat(path.c_str(), &st) != 0 : stat(path.c_str(), &st) != 0) {
-        if (lstat(path.c_str(), &st) != 0) return DosStatus::other;
+    if (fstatat(at->directory, name, &st, entry.outside_drive ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+        if (fstatat(at->directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DosStatus::other;
         return static_cast<std::uint8_t>(attribute::kSystem);
     }
-    return stored::attributes_of(st, {-1, path.c_str()}, entry.host_name, entry.outside_drive);
+    const std::string path = entry.host_path();
+    return stored::attributes_of(st, {-1, path.c_str(), at->directory, name}, entry.host_name,
+                                 entry.outside_drive);
 }
 
 DosStatus write_attributes(const Location& entry, std::uint8_t attributes) {
     if (!entry.exists() || entry.outside_drive) return DosStatus::other;
-    std::string path = entry.host_path();
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return DosStatus::other;
+    const auto opened = open_entry(entry);
+    if (!opened) return DosStatus::other;
+    const std::string& path = opened->path;
+    const struct stat& st = opened->st;
     std::uint8_t current = stored::attributes_of(st, {-1, path.c_str()}, entry.host_name, false);
     bool special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
     bool dot_name = entry.host_name.front() == '.';
@@ -215,10 +245,9 @@ DosStatus write_attributes(const Location& entry, std::uint8_t attributes) {
 
 DosStatus mark_written(const Location& entry) {
     if (!entry.exists() || entry.outside_drive) return DosStatus::other;
-    std::string path = entry.host_path();
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return DosStatus::other;
-    if (S_ISREG(st.st_mode)) stored::mark_written({-1, path.c_str()});
+    const auto opened = open_entry(entry);
+    if (!opened) return DosStatus::other;
+    if (S_ISREG(opened->st.st_mode)) stored::mark_written({-1, opened->path.c_str()});
     return DosStatus::ok;
 }
 

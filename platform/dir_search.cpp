@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/attributes.h"
+#include "platform/drive_directory.h"
 #include "platform/stored_attributes.h"
 
 namespace tuvo::platform {
@@ -45,9 +48,14 @@ Result<DirectorySearch> DirectorySearch::start(const Drives& drives, char drive,
                                                const DosPattern& pattern, EntryDetail detail) {
     auto directory = drives.resolve_directory(drive, dos_directory);
     if (!directory) return directory.status();
-    host::UniqueFd fd(open(directory->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return status_from_last_error();
-    auto names = DirectoryNames::read(directory->host_path);
+    host::UniqueFd fd = DriveDirectory::open(drives, *directory, DirectoryUse::read).release();
+    if (!fd.valid()) {
+        // A directory swapped for a link that leads out of the drive is no directory of it.
+        const int error = errno;
+        if (error == EXDEV || error == ELOOP || error == ENOTDIR) return DosStatus::path_not_found;
+        return status_from_errno(error);
+    }
+    auto names = DirectoryNames::read(fd.get());
     if (!names) return names.status();
     std::string root = drives.host_root(directory->drive);
     DirectorySearch search(*directory, std::move(*names), pattern, std::move(fd),

@@ -36,8 +36,10 @@ FileFacts facts_from(const struct stat& st) {
 
 Result<FileFacts> facts_of(const Location& file) {
     if (!file.exists() || file.outside_drive) return DosStatus::other;
+    const auto at = file.at();
+    if (!at) return DosStatus::other;
     struct stat st {};
-    if (stat(file.host_path().c_str(), &st) != 0) return status_from_last_error();
+    if (fstatat(at->directory, at->name.c_str(), &st, 0) != 0) return status_from_last_error();
     return facts_from(st);
 }
 
@@ -58,10 +60,10 @@ DosFile::~DosFile() {
 
 Result<DosFile> DosFile::open_existing(const Location& file, int flags) {
     if (!file.exists() || file.outside_drive) return DosStatus::other;
-    // Through the directory the locator holds open, where it holds one.
-    const bool held = file.directory_handle != nullptr && file.directory_handle->valid();
-    const int at = held ? file.directory_handle->get() : AT_FDCWD;
-    const std::string path = held ? file.host_name : file.host_path();
+    const auto where = file.at();
+    if (!where) return DosStatus::other;
+    const int at = where->directory;
+    const std::string& path = where->name;
     struct stat st {};
     // An open of a device can act on it (rewind a tape, reset a line): what the listing has
     // not just seen as a regular file is looked at before it is opened.
@@ -87,11 +89,17 @@ Result<DosFile> DosFile::open_for_writing(const Location& file) {
     return open_existing(file, O_RDWR);
 }
 
+Result<DosFile> DosFile::open_for_overwriting(const Location& file) {
+    return open_existing(file, O_RDWR | O_NOFOLLOW);
+}
+
 Result<DosFile> DosFile::create(Location& file, const SourceName* source) {
     if (file.exists()) return DosStatus::access_denied;
     std::string host_name = choose_host_name(file.name, source);
-    std::string path = host::join(file.host_directory, host_name);
-    host::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    const auto where = file.at(host_name);
+    if (!where) return DosStatus::path_not_found;
+    host::UniqueFd fd(openat(where->directory, where->name.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!fd.valid()) return status_from_last_error();
     file.host_name = host_name;
     file.outside_drive = false;

@@ -50,6 +50,9 @@ class DosFile {
     static Result<DosFile> open_for_reading(const Location& file);
     // Opens an existing regular file for reading and writing, its contents unchanged.
     static Result<DosFile> open_for_writing(const Location& file);
+    // The same for a file about to be overwritten in place: never through a symbolic link
+    // (other for a link).
+    static Result<DosFile> open_for_overwriting(const Location& file);
     // Creates a new, empty file of the location's DOS name (access_denied when an entry of
     // that name exists); its host name follows choose_host_name and is stored in `file`.
     static Result<DosFile> create(Location& file, const SourceName* source = nullptr);

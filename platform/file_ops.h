@@ -14,6 +14,9 @@ namespace tuvo::platform {
 // access_denied for a read-only file or a directory; other when it does not exist.
 DosStatus delete_file(const Location& file);
 
+// Whether the entry is a symbolic link (false when it cannot be looked at).
+bool is_symbolic_link(const Location& entry);
+
 // Renames an entry within its directory or moves it to another directory of the same drive.
 // not_same_device across drives; access_denied when `to` exists (nothing is ever replaced);
 // other when `from` does not exist. The new host name follows choose_host_name with `from`

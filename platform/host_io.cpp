@@ -97,23 +97,28 @@ mode_t current_umask() {
 }
 
 int rename_without_replacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return rename_without_replacing_at(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+}
+
+int rename_without_replacing_at(int from_directory, const char* from, int to_directory,
+                                const char* to) {
+    if (renameat2(from_directory, from, to_directory, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
         return errno;
     }
     struct stat st {};
-    if (lstat(from.c_str(), &st) != 0) return errno;
+    if (fstatat(from_directory, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) {
-        if (link(from.c_str(), to.c_str()) == 0) {
-            if (unlink(from.c_str()) == 0) return 0;
+        if (linkat(from_directory, from, to_directory, to, 0) == 0) {
+            if (unlinkat(from_directory, from, 0) == 0) return 0;
             int error = errno;
-            (void)unlink(to.c_str());
+            (void)unlinkat(to_directory, to, 0);
             return error;
         }
         if (errno == EEXIST) return EEXIST;
     }
-    if (entry_exists(to)) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (fstatat(to_directory, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renameat(from_directory, from, to_directory, to) == 0 ? 0 : errno;
 }
 
 bool xattr_unsupported_errno(int error) {

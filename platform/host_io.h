@@ -54,6 +54,9 @@ mode_t current_umask();
 // where the file system lacks it link and unlink, as a last resort a checked rename.
 // 0 on success, else an errno value (EEXIST when `to` exists).
 int rename_without_replacing(const std::string& from, const std::string& to);
+// The same for names relative to open directories (or AT_FDCWD).
+int rename_without_replacing_at(int from_directory, const char* from, int to_directory,
+                                const char* to);
 
 // An extended attribute read: found (value filled), absent, or no support on the file system.
 enum class XattrRead { found, absent, unsupported, failed };

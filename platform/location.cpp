@@ -43,6 +43,14 @@ std::string Location::host_path() const {
     return exists() ? host::join(host_directory, host_name) : std::string{};
 }
 
+std::optional<EntryAt> Location::at(std::string_view other_host_name) const {
+    const std::string_view entry = other_host_name.empty() ? host_name : other_host_name;
+    if (entry.empty()) return std::nullopt;
+    if (directory_handle == nullptr) return EntryAt{AT_FDCWD, host::join(host_directory, entry)};
+    if (!directory_handle->valid()) return std::nullopt;
+    return EntryAt{directory_handle->fd(), std::string(entry)};
+}
+
 std::string Location::dos_path() const {
     std::string path = dos_directory == "\\" ? std::string{} : dos_directory;
     path += '\\';
@@ -72,6 +80,8 @@ Result<Location> locate(const Drives& drives, char drive, std::string_view dos_p
         location.host_directory = host::parent_of(directory->host_path);
         location.name = *name;
         location.host_name = std::string(host::last_component(directory->host_path));
+        location.directory_handle = std::make_shared<const DriveDirectory>(
+            DriveDirectory::open(drives.host_root(location.drive), location.host_directory));
         return location;
     }
     auto name = DosName::parse(last);
@@ -88,6 +98,7 @@ Result<Location> locate_in(const Drives& drives, const DosDirectory& directory,
     auto host_name = find_host_name(directory.host_path, name, &is_link);
     if (!host_name) return host_name.status();
     Location location = named_in(directory, name);
+    location.directory_handle = hold_directory(drives, directory);
     if (host_name->has_value()) {
         location.host_name = **host_name;
         location.outside_drive =
@@ -110,7 +121,7 @@ std::optional<Location> locate_spelled(const Drives& drives, const DosDirectory&
 }
 
 Location listed_location(const DosDirectory& directory, const DosName& name,
-                         const ListedName& listed, std::shared_ptr<const host::UniqueFd> handle) {
+                         const ListedName& listed, std::shared_ptr<const DriveDirectory> handle) {
     Location location = named_in(directory, name);
     location.host_name = listed.host_name;
     location.outside_drive = listed.outside_drive;
@@ -119,9 +130,9 @@ Location listed_location(const DosDirectory& directory, const DosName& name,
     return location;
 }
 
-std::shared_ptr<const host::UniqueFd> hold_directory(const DosDirectory& directory) {
-    return std::make_shared<const host::UniqueFd>(
-        open(directory.host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+std::shared_ptr<const DriveDirectory> hold_directory(const Drives& drives,
+                                                     const DosDirectory& directory) {
+    return std::make_shared<const DriveDirectory>(DriveDirectory::open(drives, directory));
 }
 
 Result<Location> locate_in_host_directory(const Drives& drives, const std::string& host_directory,

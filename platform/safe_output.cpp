@@ -2,8 +2,6 @@
 #include "platform/safe_output.h"
 
 #include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -21,7 +19,6 @@ namespace tuvo::platform {
 namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".tuvo-tmp-";
-constexpr const char* kTemporaryTemplate = ".tuvo-tmp-XXXXXX";
 constexpr std::string_view kNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // Tries at a free temporary name before giving up.
@@ -51,8 +48,8 @@ mode_t creation_mode(const FileFacts* input) {
     return (0666 | (input->mode & 0111)) & (input->mode | 0700);
 }
 
-// A temporary name in a directory that nothing holds at the moment it is chosen.
-std::string temporary_name(const std::string& directory) {
+// A temporary name for an entry of a directory (one that nothing is likely to hold).
+std::string temporary_name() {
     unsigned char random[8] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         const auto seed = static_cast<unsigned long>(getpid()) ^
@@ -63,11 +60,11 @@ std::string temporary_name(const std::string& directory) {
     std::string name(kTemporaryPrefix);
     for (const unsigned char byte : random)
         name.push_back(kNameCharacters[byte % kNameCharacters.size()]);
-    return host::join(directory, name);
+    return name;
 }
 
-// Gives a file without a name the path `path` (0, or an errno value: EEXIST when taken).
-// Links the nameless file at `path`, relative to the open `directory` (or AT_FDCWD).
+// Gives a file without a name the name `path` in the open `directory` (0, or an errno value:
+// EEXIST when taken).
 int link_nameless(int fd, int directory, const std::string& path) {
     // The descriptor itself where the kernel lets this process link it (no path to walk),
     // else through /proc.
@@ -78,19 +75,33 @@ int link_nameless(int fd, int directory, const std::string& path) {
     return errno;
 }
 
-// The output's directory as its locator holds it open, for a new output (-1: none).
-int held_directory(const Location& output) {
-    if (output.exists() || output.directory_handle == nullptr) return -1;
-    return output.directory_handle->valid() ? output.directory_handle->get() : -1;
+// A private file under a fresh temporary name in the directory (its name in `name`).
+host::UniqueFd create_temporary(int directory, std::string& name) {
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        name = temporary_name();
+        const int fd = openat(directory, name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return host::UniqueFd(fd);
+    }
+    return {};
+}
+
+// The directory an output goes to: the one its locator holds, else (a directory on no drive)
+// opened by its path.
+std::shared_ptr<const DriveDirectory> directory_of(const Location& output) {
+    if (output.directory_handle != nullptr) return output.directory_handle;
+    return std::make_shared<const DriveDirectory>(DriveDirectory::open("", output.host_directory));
 }
 
 }  // namespace
 
-ReplacementFile::ReplacementFile(Location output, std::string host_name, std::string target_path,
-                                 bool replacing, DosFile file)
+ReplacementFile::ReplacementFile(Location output, std::string host_name,
+                                 std::shared_ptr<const DriveDirectory> target_directory,
+                                 std::string target_name, bool replacing, DosFile file)
     : output_(std::move(output)),
       host_name_(std::move(host_name)),
-      target_path_(std::move(target_path)),
+      target_directory_(std::move(target_directory)),
+      target_name_(std::move(target_name)),
       replacing_(replacing),
       pending_(true),
       file_(std::move(file)) {}
@@ -98,13 +109,14 @@ ReplacementFile::ReplacementFile(Location output, std::string host_name, std::st
 ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : output_(std::move(other.output_)),
       host_name_(std::move(other.host_name_)),
-      target_path_(std::move(other.target_path_)),
+      target_directory_(std::move(other.target_directory_)),
+      target_name_(std::move(other.target_name_)),
       replacing_(other.replacing_),
       pending_(other.pending_),
-      temporary_path_(std::move(other.temporary_path_)),
+      temporary_name_(std::move(other.temporary_name_)),
       file_(std::move(other.file_)) {
     other.pending_ = false;
-    other.temporary_path_.clear();
+    other.temporary_name_.clear();
 }
 
 ReplacementFile::~ReplacementFile() {
@@ -115,27 +127,30 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
                                                const FileFacts* input, NewOutput kind) {
     if (output.outside_drive) return DosStatus::other;
     std::string host_name = output.host_name;
-    std::string target;
     const bool replacing = output.exists();
+    if (!replacing) host_name = choose_host_name(output.name, source);
+    std::shared_ptr<const DriveDirectory> directory = directory_of(output);
+    if (!directory->valid()) return DosStatus::path_not_found;
+    std::string target = host_name;
     struct stat old {};
     if (replacing) {
-        const std::string path = output.host_path();
         struct stat link {};
-        if (lstat(path.c_str(), &link) != 0) return status_from_last_error();
+        if (fstatat(directory->fd(), target.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0)
+            return status_from_last_error();
         if (S_ISDIR(link.st_mode)) return DosStatus::access_denied;
-        target = path;
         if (S_ISLNK(link.st_mode)) {
-            // Written where the link leads; a link that leads nowhere is not written through.
-            std::optional<std::string> resolved = host::canonical(path);
+            // Written where the link leads, reached from the drive's root as any output; a
+            // link that leads nowhere, or out of the drive, is not written through.
+            std::optional<std::string> resolved = host::canonical(output.host_path());
             if (!resolved) return DosStatus::access_denied;
-            target = std::move(*resolved);
+            directory = std::make_shared<const DriveDirectory>(
+                directory->open_other(host::parent_of(*resolved)));
+            if (!directory->valid()) return DosStatus::access_denied;
+            target = std::string(host::last_component(*resolved));
         }
-        if (stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+        if (fstatat(directory->fd(), target.c_str(), &old, 0) != 0 || !S_ISREG(old.st_mode)) {
             return DosStatus::access_denied;
         }
-    } else {
-        host_name = choose_host_name(output.name, source);
-        target = host::join(output.host_directory, host_name);
     }
     // A replaced output keeps its mode, a moved file its input's; both are given exactly
     // below. A new copy takes its mode at creation, the umask applied.
@@ -143,24 +158,19 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
     const mode_t mode = replacing    ? (old.st_mode & 07777)
                         : exact_mode ? static_cast<mode_t>(input->mode)
                                      : creation_mode(input);
-    const std::string directory = host::parent_of(target);
     std::string temporary;
-    const int held = held_directory(output);
     constexpr int kNameless = O_TMPFILE | O_RDWR | O_CLOEXEC;
     const mode_t first_mode = exact_mode ? 0600 : mode;
-    host::UniqueFd fd(held >= 0 ? openat(held, ".", kNameless, first_mode)
-                                : open(directory.c_str(), kNameless, first_mode));
+    host::UniqueFd fd(openat(directory->fd(), ".", kNameless, first_mode));
     if (!fd.valid()) {
         if (!nameless_unsupported(errno)) return status_from_last_error();
-        temporary = host::join(directory, kTemporaryTemplate);
-        const int named = mkostemp(temporary.data(), O_CLOEXEC);
-        if (named < 0) return status_from_last_error();
-        fd = host::UniqueFd(named);
+        fd = create_temporary(directory->fd(), temporary);
+        if (!fd.valid()) return status_from_last_error();
     }
     const int descriptor = fd.get();
-    ReplacementFile file(output, std::move(host_name), std::move(target), replacing,
-                         DosFile(std::move(fd), kFreshFileIsArchived));
-    file.temporary_path_ = std::move(temporary);
+    ReplacementFile file(output, std::move(host_name), std::move(directory), std::move(target),
+                         replacing, DosFile(std::move(fd), kFreshFileIsArchived));
+    file.temporary_name_ = std::move(temporary);
     // Owner and group first (a change of owner clears the set-ID bits), then the mode,
     // both before a byte is written. Ownership is given where the process may give it.
     if (replacing) {
@@ -168,8 +178,8 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
     } else if (exact_mode) {
         (void)!fchown(descriptor, input->owner, input->group);
     }
-    if (exact_mode || !file.temporary_path_.empty()) {
-        // mkostemp makes its file private: a new copy under a temporary name gets its mode here.
+    if (exact_mode || !file.temporary_name_.empty()) {
+        // A temporary name is made private: a new copy under one gets its mode here.
         const mode_t given = exact_mode ? mode : mode & ~host::current_umask();
         if (fchmod(descriptor, given) != 0) return status_from_last_error();
     }
@@ -179,50 +189,48 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
 DosStatus ReplacementFile::link_in() {
     const int fd = file_.host_descriptor();
     if (!replacing_) {
-        const int held = held_directory(output_);
-        const int error = held >= 0 ? link_nameless(fd, held, host_name_)
-                                    : link_nameless(fd, AT_FDCWD, target_path_);
-        if (error != 0) {
+        if (const int error = link_nameless(fd, target_at(), target_name_); error != 0) {
             return status_from_errno(error);
         }
         if (const DosStatus closed = file_.close(); closed != DosStatus::ok) {
-            (void)unlink(target_path_.c_str());
+            (void)unlinkat(target_at(), target_name_.c_str(), 0);
             return closed;
         }
         return DosStatus::ok;
     }
     // No call puts a file without a name over an existing one: it is linked under a
     // temporary name, complete, and renamed over the output in one step.
-    const std::string directory = host::parent_of(target_path_);
     std::string temporary;
     int error = EEXIST;
     for (int tries = 0; error == EEXIST && tries < kTemporaryNameTries; ++tries) {
-        temporary = temporary_name(directory);
-        error = link_nameless(fd, AT_FDCWD, temporary);
+        temporary = temporary_name();
+        error = link_nameless(fd, target_at(), temporary);
     }
     if (error != 0) return status_from_errno(error);
     DosStatus status = file_.close();
-    if (status == DosStatus::ok && rename(temporary.c_str(), target_path_.c_str()) != 0) {
+    if (status == DosStatus::ok &&
+        renameat(target_at(), temporary.c_str(), target_at(), target_name_.c_str()) != 0) {
         status = status_from_last_error();
     }
-    if (status != DosStatus::ok) (void)unlink(temporary.c_str());
+    if (status != DosStatus::ok) (void)unlinkat(target_at(), temporary.c_str(), 0);
     return status;
 }
 
 DosStatus ReplacementFile::commit() {
     if (!pending_) return DosStatus::other;
     DosStatus status = DosStatus::ok;
-    if (temporary_path_.empty()) {
+    if (temporary_name_.empty()) {
         status = link_in();
     } else {
         status = file_.close();
         if (status == DosStatus::ok) {
+            const char* from = temporary_name_.c_str();
+            const char* to = target_name_.c_str();
             const int error =
-                replacing_
-                    ? (rename(temporary_path_.c_str(), target_path_.c_str()) == 0 ? 0 : errno)
-                    : host::rename_without_replacing(temporary_path_, target_path_);
+                replacing_ ? (renameat(target_at(), from, target_at(), to) == 0 ? 0 : errno)
+                           : host::rename_without_replacing_at(target_at(), from, target_at(), to);
             if (error == 0) {
-                temporary_path_.clear();
+                temporary_name_.clear();
             } else {
                 status = status_from_errno(error);
             }
@@ -240,9 +248,9 @@ DosStatus ReplacementFile::commit() {
 void ReplacementFile::abandon() {
     pending_ = false;
     (void)file_.close();
-    if (temporary_path_.empty()) return;
-    (void)unlink(temporary_path_.c_str());
-    temporary_path_.clear();
+    if (temporary_name_.empty()) return;
+    (void)unlinkat(target_at(), temporary_name_.c_str(), 0);
+    temporary_name_.clear();
 }
 
 AppendGuard::AppendGuard(AppendGuard&& other) noexcept
@@ -301,9 +309,12 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {
 
 DosStatus move_by_copying(const Location& from, Location& to, std::span<char> buffer,
                           const std::function<bool()>& stop) {
+    const auto from_at = from.at();
+    if (!from_at) return DosStatus::other;
     struct stat st {};
     // Only a file is moved this way; a directory stays where it is.
-    if (lstat(from.host_path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstatat(from_at->directory, from_at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
         return DosStatus::not_same_device;
     }
     auto input = DosFile::open_for_reading(from);
@@ -332,11 +343,12 @@ DosStatus move_by_copying(const Location& from, Location& to, std::span<char> bu
     if (const DosStatus committed = replacement->commit(); committed != DosStatus::ok) {
         return committed;
     }
-    const std::string copy = host::join(to.host_directory, replacement->output().host_name);
-    if (unlink(from.host_path().c_str()) != 0) {
+    if (unlinkat(from_at->directory, from_at->name.c_str(), 0) != 0) {
         // The input stays, so the copy goes: a move is never a copy.
         const DosStatus status = status_from_last_error();
-        (void)unlink(copy.c_str());
+        if (const auto copy = replacement->output().at()) {
+            (void)unlinkat(copy->directory, copy->name.c_str(), 0);
+        }
         return status;
     }
     to.host_name = replacement->output().host_name;

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -62,16 +63,21 @@ class ReplacementFile {
     const Location& output() const { return output_; }
 
   private:
-    ReplacementFile(Location output, std::string host_name, std::string target_path, bool replacing,
-                    DosFile file);
+    ReplacementFile(Location output, std::string host_name,
+                    std::shared_ptr<const DriveDirectory> target_directory, std::string target_name,
+                    bool replacing, DosFile file);
     DosStatus link_in();
+    int target_at() const { return target_directory_->fd(); }
 
     Location output_;
-    std::string host_name_;       // the output's host name (kept, or chosen for a new one)
-    std::string target_path_;     // where the file goes (a symbolic link's target for a link)
+    std::string host_name_;  // the output's host name (kept, or chosen for a new one)
+    // Where the file goes (a symbolic link's target for a link): a directory held open from
+    // the drive's root, and the name in it.
+    std::shared_ptr<const DriveDirectory> target_directory_;
+    std::string target_name_;
     bool replacing_ = false;      // an existing file is replaced (else the name must be free)
     bool pending_ = false;        // begun, neither committed nor abandoned
-    std::string temporary_path_;  // the name of a file the file system cannot keep nameless
+    std::string temporary_name_;  // the name of a file the file system cannot keep nameless
     DosFile file_;
 };
 

@@ -342,6 +342,40 @@ TEST(CopyEngine, ASparseCopyKeepsItsHolesAndALinkedOutputKeepsItsLink) {
     EXPECT_TRUE(fs::is_symlink(c.path() / "LINK.BIN"));
 }
 
+TEST(CopyEngine, AnOutputThatIsALinkLeadingOutOfTheDriveIsNotFoundAndTheCopyGoesOn) {
+    TempDir top;
+    const fs::path drive = top.path() / "c";
+    fs::create_directories(drive / "IN");
+    std::ofstream(drive / "IN" / "A.TXT") << "new a";
+    std::ofstream(drive / "IN" / "B.TXT") << "new b";
+    fs::create_directories(drive / "OUT");
+    std::ofstream(top.path() / "FAR.TXT") << "far away";
+    fs::create_symlink(top.path() / "FAR.TXT", drive / "OUT" / "A.TXT");
+    RunOptions options;
+    options.args = {"--drive", "C=" + drive.string(), "C:\\OUT\\*.*=C:\\IN\\*.TXT"};
+    options.cwd = drive;
+    const RunResult result = run_tuvo(options);
+    EXPECT_TRUE(showed(result, "X38-File in use or not found - C:\\OUT\\A       .TXT"))
+        << result.out;
+    EXPECT_EQ(result.out.find("X14"), std::string::npos) << result.out;
+    EXPECT_EQ(read_file(top.path() / "FAR.TXT"), "far away");
+    EXPECT_TRUE(fs::is_symlink(drive / "OUT" / "A.TXT"));
+    EXPECT_EQ(read_file(drive / "OUT" / "B.TXT"), "new b") << "the next file is copied";
+}
+
+TEST(CopyEngine, ANewOutputThatMayNotBeMadeInItsDirectoryIsAWriteError) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    TempDir c;
+    c.write("A.TXT", "a");
+    const fs::path disk = c.path() / "RO";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    const RunResult result = run_command(c, "C:\\RO\\=A.TXT");
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_TRUE(showed(result, "X15-Write error - COPY canceled")) << result.out;
+}
+
 TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     TempDir c;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,31 @@ TEST(PerFileLoop, DestroyOverwritesTheWholeFileBeforeDeletingIt) {
     EXPECT_TRUE(showed(result, "C:\\EMPTY   .DAT destroyed")) << result.out;
     EXPECT_EQ(names_in(c.path()), std::vector<std::string>{"KEEP"});
     EXPECT_EQ(c.read("KEEP/LINK.DAT"), std::string(100'000, '\x1A'));
+}
+
+TEST(PerFileLoop, DestroyingALinkRemovesTheLinkAndNeverWritesThroughIt) {
+    TempDir top;
+    const fs::path drive = top.path() / "c";
+    fs::create_directories(drive / "KEEP");
+    const fs::path precious = drive / "PRECIOUS.TXT";
+    std::ofstream(precious) << "precious bytes";
+    fs::create_hard_link(precious, drive / "KEEP" / "SAME.TXT");
+    const fs::path outside = top.path() / "OUTSIDE.TXT";
+    std::ofstream(outside) << "outside bytes";
+    fs::create_symlink("PRECIOUS.TXT", drive / "PLINK.LNK");
+    fs::create_symlink(outside, drive / "OUTLINK.LNK");
+    RunOptions options;
+    options.args = {"--drive", "C=" + drive.string(), "*.LNK/DF"};
+    options.keys = "Y";
+    options.cwd = drive;
+    const RunResult result = run_tuvo(options);
+    EXPECT_TRUE(showed(result, "C:\\PLINK   .LNK destroyed")) << result.out;
+    EXPECT_TRUE(showed(result, "C:\\OUTLINK .LNK destroyed")) << result.out;
+    EXPECT_FALSE(fs::is_symlink(drive / "PLINK.LNK"));
+    EXPECT_FALSE(fs::is_symlink(drive / "OUTLINK.LNK"));
+    EXPECT_EQ(read_file(precious), "precious bytes");
+    EXPECT_EQ(read_file(drive / "KEEP" / "SAME.TXT"), "precious bytes");
+    EXPECT_EQ(read_file(outside), "outside bytes");
 }
 
 TEST(PerFileLoop, SetAttributesKeepsTheOthersAndReports) {

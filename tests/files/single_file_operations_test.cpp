@@ -47,6 +47,15 @@ TEST(SingleFileOperations, DeleteAndDestroyShrinkTheList) {
     EXPECT_EQ(result.row(7).rfind("│            │", 0), 0u) << "the rest of the list is blank";
 }
 
+TEST(SingleFileOperations, DestroyingALinkLeavesWhatItLeadsTo) {
+    TempDir c;
+    c.write("PRECIOUS.TXT", "precious bytes");
+    fs::create_symlink("PRECIOUS.TXT", c.path() / "PLINK.TXT");
+    run_in(c, "PLINK.TXT/LD", "{Ctrl+F10}");
+    EXPECT_FALSE(fs::is_symlink(c.path() / "PLINK.TXT"));
+    EXPECT_EQ(c.read("PRECIOUS.TXT"), "precious bytes");
+}
+
 TEST(SingleFileOperations, ReadOnlyFileAsksInAPopUp) {
     TempDir c;
     const fs::path file = c.write("KEEP.TXT", "x");

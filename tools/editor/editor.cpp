@@ -193,15 +193,20 @@ class Editor {
             return std::nullopt;
         }
         platform::Result<platform::DosFile> created = platform::DosFile::create(*location);
+        const std::string name = std::string(1, drive) + ":" + dos_name->plain();
         if (!created) {
-            const MessageId id = created.status() == platform::DosStatus::disk_full
-                                     ? MessageId::write_error
-                                     : MessageId::directory_full;
-            view_.show_message(message_line(Message{id, ""}));
+            // The name was free, so neither a full directory nor a directory of that name is the
+            // cause: a disk that takes no more or refuses a new file there is a write error, a
+            // directory that can no longer be reached inside the drive leaves the file not found.
+            const platform::DosStatus status = created.status();
+            const bool refused = status == platform::DosStatus::disk_full ||
+                                 status == platform::DosStatus::access_denied;
+            view_.show_message(
+                message_line(refused ? Message{MessageId::write_error, ""}
+                                     : Message{MessageId::file_in_use_or_not_found, name}));
             return std::nullopt;
         }
-        slots_[current_].take_created(*location, std::string(1, drive) + ":" + dos_name->plain(),
-                                      std::move(created).value());
+        slots_[current_].take_created(*location, name, std::move(created).value());
         return opened();
     }
 

@@ -367,6 +367,18 @@ TEST(Editor, NamePromptFindsCreatesAndRefuses) {
     EXPECT_EQ(rows.back(), "C}");
 }
 
+TEST(Editor, AFileThatMayNotBeCreatedThereIsAWriteError) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    TempDir c;
+    const fs::path disk = c.path() / "RO";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    const RunResult result = run_in(c, "", "/EF{Enter}RO\\NEW.BIN{Enter}Y");
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(message_row(result), "X15-Write error");
+}
+
 TEST(Editor, ReadOnlyFileIsChangedOnlyInTheBlock) {
     TempDir c;
     const fs::path file = c.write("RO.BIN", counting_bytes(100));
