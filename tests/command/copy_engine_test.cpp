@@ -380,5 +380,24 @@ TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {
               (std::vector<std::string>{"A.BIN", "ALL.BIN", "ALL.TXT", "FILLER"}));
 }
 
+// Under a file-size limit (ulimit -f) a write past it fails as a full disk does:
+// the program is not killed, an append is cut back and a new output is not left.
+TEST(CopyEngine, AFileSizeLimitIsAWriteErrorThatKeepsTheOutputs) {
+    TempDir c;
+    const std::string old(500'000, 'o');
+    c.write("ALL.BIN", old);
+    c.write("BIG.BIN", std::string(2'000'000, 'b'));
+    for (const std::string command : {"ALL.BIN=BIG.BIN/CC", "NEW.BIN=BIG.BIN"}) {
+        RunOptions options = drive_c_options(c);
+        options.args.push_back(command);
+        options.file_size_limit = 1000 * 1024;
+        const RunResult result = run_tuvo(options);
+        EXPECT_EQ(result.exit_code, 1) << command << result.err;
+        EXPECT_TRUE(showed(result, "X15-Write error - COPY canceled")) << command << result.out;
+        EXPECT_TRUE(c.read("ALL.BIN") == old) << command;
+        EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"ALL.BIN", "BIG.BIN"})) << command;
+    }
+}
+
 }  // namespace
 }  // namespace tuvo::test
