@@ -235,7 +235,15 @@ class OneCopy {
         if (append) {
             auto opened = DosFile::open_for_writing(output);
             if (!opened) return cannot_create(opened.status());
-            appended.emplace(std::move(*opened));
+            auto begun =
+                platform::ReplacementFile::begin_append(output, *opened, block_buffer(state_));
+            if (begun) {
+                replacement.emplace(std::move(*begun));
+            } else if (begun.status() == DosStatus::not_same_device) {
+                appended.emplace(std::move(*opened));
+            } else {
+                return cannot_create(begun.status());
+            }
         } else {
             const platform::SourceName source{input_ ? input_->host_name : std::string_view{},
                                               input_ ? input_->name : platform::DosName{}};
@@ -244,7 +252,7 @@ class OneCopy {
             if (!begun) return cannot_create(begun.status());
             replacement.emplace(std::move(*begun));
         }
-        DosFile& out = append ? *appended : replacement->file();
+        DosFile& out = appended ? *appended : replacement->file();
 
         if (!in_) {
             report_not_found(task_, task_.file.full_specification());
@@ -253,12 +261,22 @@ class OneCopy {
         DosFile& in = *in_;
         std::optional<platform::AppendGuard> guard;
         AppendTail tail;
-        if (append) {
-            auto protect = platform::AppendGuard::protect(out);
+        if (appended) {
+            auto protect =
+                platform::AppendGuard::protect(out, input_facts_ ? &*input_facts_ : nullptr);
             if (!protect) return write_error();
             guard.emplace(std::move(*protect));
             tail.start = guard->original_size();
-            if (context_.parse.ascii_append && !find_append_tail(out, tail)) return write_error();
+        } else if (append) {
+            if (input_facts_ && platform::withhold_access(out, *input_facts_) != DosStatus::ok) {
+                return write_error();
+            }
+            const auto size = out.size();
+            if (!size) return write_error();
+            tail.start = *size;
+        }
+        if (append && context_.parse.ascii_append && !find_append_tail(out, tail)) {
+            return write_error();
         }
 
         ReportItems items;
@@ -279,7 +297,7 @@ class OneCopy {
             }
             return finish(replacement, guard, out, *input_);
         }
-        if (append && tail.end_marks + tail.nuls > 0) put_back(out, tail);
+        if (appended && tail.end_marks + tail.nuls > 0) put_back(out, tail);
         if (step == Step::read_error) {
             report_not_found(task_, task_.file.full_specification());
             return ActionOutcome::abandon;

@@ -8,9 +8,12 @@
 //
 // An output is never written in place: a new copy is written without a name
 // (or under a temporary one) and takes the output's name only when complete,
-// and an append that fails or is stopped is cut back to the output's old
-// contents, so a full disk, Ctrl+C, a signal or a kill never damages a file
-// that was there before. A copy onto the same file under another name (a hard
+// and so is an append, into a file that begins with the output's old bytes;
+// only an output too large to copy that cannot be cloned is appended to in
+// place, and cut back to its old contents when the append fails or is stopped.
+// So a full disk, Ctrl+C, a signal or a kill never damages a file that was there
+// before. An output never gives group or others more access than an input whose
+// bytes it received. A copy onto the same file under another name (a hard
 // or symbolic link) is refused as a copy onto itself; a copy of a sparse file
 // keeps its holes.
 #pragma once

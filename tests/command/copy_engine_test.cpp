@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,45 @@ TEST(CopyEngine, CopiesAreNeverOpenerThanTheirInputAndReplacedOutputsKeepTheirMo
         EXPECT_EQ(stat_of(owned).st_uid, 65534u);
         EXPECT_EQ(stat_of(owned).st_gid, 65534u);
     }
+}
+
+// A concatenation never shows group or others more than every input it took gave them.
+TEST(CopyEngine, AConcatenationIsNoOpenerThanItsMostPrivateInput) {
+    struct Case {
+        std::vector<mode_t> inputs;      // A.TXT, B.TXT ...
+        std::optional<mode_t> existing;  // ALL.TXT before the command
+        mode_t result;
+    };
+    const Case cases[] = {
+        {{0644, 0600}, std::nullopt, 0600},
+        {{0600, 0644}, std::nullopt, 0600},
+        {{0640, 0604}, std::nullopt, 0600},
+        {{0664, 0646}, std::nullopt, 0644},  // the umask takes group and other write
+        {{0644, 0644}, std::nullopt, 0644},
+        {{0600}, 0666, 0600},
+        {{0640}, 0664, 0640},
+        {{0644}, 0600, 0600},                // an output keeps its own privacy
+        {{0755, 0700}, std::nullopt, 0711},  // execute bits are the first input's
+    };
+    const mode_t mask = ::umask(022);  // inherited by the program
+    for (const Case& test : cases) {
+        TempDir c;
+        std::string expected;
+        if (test.existing) {
+            ::chmod(c.write("ALL.TXT", "old ").c_str(), *test.existing);
+            expected = "old ";
+        }
+        for (std::size_t i = 0; i < test.inputs.size(); ++i) {
+            const std::string name(1, static_cast<char>('A' + i));
+            ::chmod(c.write(name + ".TXT", name).c_str(), test.inputs[i]);
+            expected += name;
+        }
+        const RunResult result = run_command(c, "ALL.TXT=?.TXT/CC");
+        EXPECT_EQ(c.read("ALL.TXT"), expected) << result.out;
+        EXPECT_EQ(mode_of(c.path() / "ALL.TXT"), test.result)
+            << std::oct << test.inputs[0] << " " << test.existing.value_or(0);
+    }
+    ::umask(mask);
 }
 
 TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
