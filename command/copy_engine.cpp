@@ -176,9 +176,40 @@ struct AppendTail {
     std::uint64_t nuls = 0;
 };
 
+// The output of a concatenation, held as a new file from one input to the next and put in
+// the output's place once the inputs of the pass are done: an input after the first costs
+// no copy of the output, and a kill in the middle leaves the output as the pass found it.
+struct Concatenation {
+    std::string output;  // the output's directory and name, as the pass derived them
+    std::optional<platform::ReplacementFile> file;
+    std::uint64_t end = 0;  // where the last input that was copied whole ended
+
+    bool holds(std::string_view name) const { return file && output == name; }
+    // Puts what the complete inputs made in the output's place.
+    DosStatus commit() {
+        if (!file) return DosStatus::ok;
+        DosStatus status = file->file().set_size(end);
+        if (status == DosStatus::ok) {
+            status = file->commit();
+        }
+        file.reset();
+        return status;
+    }
+};
+
+Message cannot_create_message(DosStatus status) {
+    if (status == DosStatus::disk_full) {
+        return with_fragment(Message{MessageId::write_error, ""}, Fragment::copy_canceled);
+    }
+    return with_fragment(
+        with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
+        Fragment::copy_canceled);
+}
+
 class OneCopy {
   public:
-    explicit OneCopy(FileTask& task) : task_(task), state_(task.state), context_(task.context) {}
+    OneCopy(FileTask& task, Concatenation& concatenation)
+        : task_(task), state_(task.state), context_(task.context), concatenation_(concatenation) {}
 
     ActionOutcome run() {
         if (!derive_output(task_)) return ActionOutcome::next_file;
@@ -198,9 +229,9 @@ class OneCopy {
         auto output =
             locate_name(task_, context_.output_drive, context_.output_directory, task_.output_name);
         if (!output) return cannot_create(DosStatus::access_denied);
-        if (output->exists()) {
+        if (output->exists() || concatenation_.holds(output_key())) {
             // Another name for the same file (a hard or symbolic link) is the same file.
-            if (input_facts_) {
+            if (input_facts_ && output->exists()) {
                 const auto facts = platform::facts_of(*output);
                 if (facts && facts->same_file_as(*input_facts_)) return same_file();
             }
@@ -228,11 +259,22 @@ class OneCopy {
         return ActionOutcome::next_file;
     }
 
+    std::string output_key() const { return context_.output_directory + task_.output_name; }
+
     ActionOutcome copy_to(platform::Location& output) {
-        const bool append = context_.has(SwitchId::concatenate) && output.exists();
+        const bool concatenate = context_.has(SwitchId::concatenate);
+        const bool continued = concatenate && concatenation_.holds(output_key());
+        if (!continued) {
+            if (const DosStatus committed = concatenation_.commit(); committed != DosStatus::ok) {
+                return cannot_create(committed);
+            }
+        }
+        const bool append = concatenate && (continued || output.exists());
         std::optional<platform::ReplacementFile> replacement;
         std::optional<DosFile> appended;
-        if (append) {
+        if (continued) {
+            // The output's new file is already open, and holds the inputs before this one.
+        } else if (append) {
             auto opened = DosFile::open_for_writing(output);
             if (!opened) return cannot_create(opened.status());
             auto begun =
@@ -252,7 +294,9 @@ class OneCopy {
             if (!begun) return cannot_create(begun.status());
             replacement.emplace(std::move(*begun));
         }
-        DosFile& out = appended ? *appended : replacement->file();
+        DosFile& out = appended    ? *appended
+                       : continued ? concatenation_.file->file()
+                                   : replacement->file();
 
         if (!in_) {
             report_not_found(task_, task_.file.full_specification());
@@ -273,7 +317,7 @@ class OneCopy {
             }
             const auto size = out.size();
             if (!size) return write_error();
-            tail.start = *size;
+            tail.start = continued ? concatenation_.end : *size;
         }
         if (append && context_.parse.ascii_append && !find_append_tail(out, tail)) {
             return write_error();
@@ -295,9 +339,11 @@ class OneCopy {
                 // came with the file); a file system that keeps fewer still gets the data.
                 (void)platform::copy_metadata(in, out);
             }
-            return finish(replacement, guard, out, *input_);
+            return finish(replacement, guard, out, *input_, position);
         }
-        if (appended && tail.end_marks + tail.nuls > 0) put_back(out, tail);
+        if ((appended || continued) && tail.end_marks + tail.nuls > 0) put_back(out, tail);
+        // The inputs before this one stay; the pass ends and puts them in place.
+        if (continued) (void)out.set_size(concatenation_.end);
         if (step == Step::read_error) {
             report_not_found(task_, task_.file.full_specification());
             return ActionOutcome::abandon;
@@ -308,11 +354,18 @@ class OneCopy {
 
     ActionOutcome finish(std::optional<platform::ReplacementFile>& replacement,
                          std::optional<platform::AppendGuard>& guard, DosFile& out,
-                         const platform::Location& input) {
-        if (replacement) {
+                         const platform::Location& input, std::uint64_t end) {
+        if (replacement && context_.has(SwitchId::concatenate)) {
+            // Held open for the next input into the same output.
+            concatenation_.output = output_key();
+            concatenation_.file.emplace(std::move(*replacement));
+            concatenation_.end = end;
+        } else if (replacement) {
             const DosStatus committed = replacement->commit();
             if (committed != DosStatus::ok) return cannot_create(committed);
             entry_added(task_, replacement->output());
+        } else if (!guard) {
+            concatenation_.end = end;
         } else {
             guard->keep();
             if (out.close() != DosStatus::ok) return write_error();
@@ -415,10 +468,7 @@ class OneCopy {
     void show(const Message& message) { show_task_message(task_, message); }
 
     ActionOutcome cannot_create(DosStatus status) {
-        if (status == DosStatus::disk_full) return write_error();
-        show(with_fragment(
-            with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
-            Fragment::copy_canceled));
+        show(cannot_create_message(status));
         return ActionOutcome::abandon;
     }
 
@@ -435,6 +485,7 @@ class OneCopy {
     FileTask& task_;
     ProgramState& state_;
     ExecutionContext& context_;
+    Concatenation& concatenation_;
     platform::Result<platform::Location> input_{DosStatus::other};
     std::optional<DosFile> in_;  // the input, when it could be opened
     std::optional<platform::FileFacts> input_facts_;
@@ -448,13 +499,15 @@ bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
     return false;
 }
 
-ActionOutcome copy_file(FileTask& task) {
-    return OneCopy(task).run();
-}
-
 void run_copy(ProgramState& state, ExecutionContext& context) {
     if (!input_names_a_file(state, context)) return;
-    run_per_file_command(state, context, PerFileCommand{copy_file, {}});
+    Concatenation concatenation;
+    run_per_file_command(
+        state, context,
+        PerFileCommand{[&](FileTask& task) { return OneCopy(task, concatenation).run(); }, {}});
+    if (const DosStatus committed = concatenation.commit(); committed != DosStatus::ok) {
+        show_message_line(state, cannot_create_message(committed));
+    }
 }
 
 }  // namespace tuvo

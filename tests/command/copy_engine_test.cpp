@@ -257,6 +257,23 @@ TEST(CopyEngine, CtrlCBetweenBlocksKeepsTheOldOutputAndLeavesNothingBehind) {
     EXPECT_EQ(names_in(c.path() / "OUT"), std::vector<std::string>{"BIG.BIN"});
 }
 
+// Ctrl+C in the second input of a concatenation: the first stays in the output, the
+// second is not there at all.
+TEST(CopyEngine, CtrlCInAConcatenationKeepsTheInputsCopiedWhole) {
+    for (const std::string old : {"", "old "}) {
+        TempDir c;
+        if (!old.empty()) c.write("ALL.BIN", old);
+        c.write("A.BIN", "first ");
+        c.write("B.BIN", std::string(5'000'000, 'b'));
+        // Looks at the keyboard: before A, after its one move, before B, after B's first move.
+        const RunResult result = run_command(c, "ALL.BIN=?.BIN/CC", "{~x}{~x}{~x}{~Ctrl+C}");
+        EXPECT_TRUE(showed(result, "Copy C:\\B       .BIN to C:\\ALL     .BIN")) << result.out;
+        EXPECT_TRUE(showed(result, "^C")) << result.out;
+        EXPECT_EQ(c.read("ALL.BIN"), old + "first ") << old;
+        EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"A.BIN", "ALL.BIN", "B.BIN"}));
+    }
+}
+
 mode_t mode_of(const fs::path& path) {
     return stat_of(path).st_mode & 07777;
 }

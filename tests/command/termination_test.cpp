@@ -172,6 +172,33 @@ TEST(Termination, ASignalOrAKillDuringAnAppendLeavesTheOldBytesExactly) {
     }
 }
 
+// The inputs of a concatenation go into one new file, put in the output's place when the
+// last is done: a kill in the middle of the second input leaves the output as it was.
+TEST(Termination, AKillInTheMiddleOfAConcatenationLeavesTheOutputAsItWas) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    if (!nameless_files_supported(c.path())) GTEST_SKIP() << "no O_TMPFILE here";
+    const std::string old = "old bytes";
+    c.write("ALL.BIN", old);
+    c.write("A.BIN", std::string(1000, 'a'));
+    c.write("B.BIN", std::string(3 * kOneTransfer, 'b'));
+    TuvoInTerminal tuvo(c);
+    ASSERT_TRUE(tuvo.started());
+    tuvo.run_held("ALL.BIN=?.BIN/CC");
+    ASSERT_TRUE(
+        wait_until([&] { return holds_file_of_size(tuvo.pid(), old.size() + 1000); }, kWait))
+        << tuvo.session().capture();
+    // A key ends the pause in A.BIN; "x" and Ctrl+S hold B.BIN after one transfer.
+    tuvo.session().send_keys({"y", "x", "C-s"});
+    ASSERT_TRUE(wait_until(
+        [&] { return holds_file_of_size(tuvo.pid(), old.size() + 1000 + kOneTransfer); }, kWait))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGKILL));
+    ASSERT_TRUE(tuvo.ended_with(128 + SIGKILL)) << tuvo.session().capture();
+    EXPECT_EQ(c.read("ALL.BIN"), old);
+    EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"A.BIN", "ALL.BIN", "B.BIN"}));
+}
+
 // An output too large to copy, on a file system that cannot clone, is appended to in
 // place and cut back on a catchable signal.
 TEST(Termination, ASignalDuringALargeAppendInPlaceCutsItBack) {
