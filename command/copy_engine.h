@@ -15,9 +15,9 @@
 // to copy that cannot be cloned is appended to in place, each input cut back
 // when it fails or is stopped. So a full disk, Ctrl+C, a signal or a kill never
 // damages a file that was there before. An output never gives group or others
-// more access than an input whose bytes it received. A copy onto the same file under another name (a hard
-// or symbolic link) is refused as a copy onto itself; a copy of a sparse file
-// keeps its holes.
+// more access than an input whose bytes it received. A copy onto the same file
+// under another name (a hard or symbolic link) is refused as a copy onto
+// itself; a copy of a sparse file keeps its holes.
 #pragma once
 
 #include "command/execute.h"
