@@ -417,6 +417,14 @@ TEST(TreeCommand, ATreeBiggerThanTheTableSaysHowManyItLeftOut) {
     EXPECT_TRUE(showed(printed, line)) << printed.out;
     EXPECT_EQ(printed.exit_code, 1);
 
+    RunOptions piped = drive_c_options(c);
+    piped.headless = false;
+    piped.dump = false;
+    piped.args.push_back("/TD");
+    const RunResult printed_screen = run_tuvo(piped);
+    EXPECT_NE(printed_screen.out.find(line), std::string::npos) << printed_screen.out;
+    EXPECT_EQ(printed_screen.exit_code, 1);
+
     const RunResult screen = run_keys(c, "/TD{Enter}");
     EXPECT_NE(screen.row(25).find(" " + line + " "), std::string::npos) << screen.dump;
 
