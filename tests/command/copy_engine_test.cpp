@@ -348,6 +348,35 @@ TEST(CopyEngine, AConcatenationIsNoOpenerThanItsMostPrivateInput) {
     ::umask(mask);
 }
 
+// An append takes a new file's place: it keeps the output's mode, owner, group and
+// extended attributes, and a link to the output stays a link.
+TEST(CopyEngine, AnAppendedOutputKeepsWhatTheOutputHad) {
+    TempDir c;
+    const fs::path all = c.write("REAL/ALL.TXT", "old ");
+    ASSERT_EQ(::chmod(all.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(all.c_str(), 65534, 65534), 0);
+    }
+    const bool xattrs = ::setxattr(all.c_str(), "user.note", "kept", 4, 0) == 0;
+    fs::create_symlink("REAL/ALL.TXT", c.path() / "LINK.TXT");
+    c.write("A.TXT", "new");
+    run_command(c, "LINK.TXT=A.TXT/CC");
+    EXPECT_EQ(c.read("REAL/ALL.TXT"), "old new");
+    EXPECT_TRUE(fs::is_symlink(c.path() / "LINK.TXT"));
+    EXPECT_EQ(mode_of(all), 0640u);
+    if (root) {
+        EXPECT_EQ(stat_of(all).st_uid, 65534u);
+        EXPECT_EQ(stat_of(all).st_gid, 65534u);
+    }
+    if (xattrs) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(all.c_str(), "user.note", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value), "kept");
+    }
+    EXPECT_EQ(names_in(c.path() / "REAL"), std::vector<std::string>{"ALL.TXT"});
+}
+
 TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
     struct Case {
         std::string command;
