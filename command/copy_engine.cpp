@@ -185,15 +185,16 @@ struct Concatenation {
     std::uint64_t end = 0;  // where the last input that was copied whole ended
 
     bool holds(std::string_view name) const { return file && output == name; }
-    // Puts what the complete inputs made in the output's place.
-    DosStatus commit() {
-        if (!file) return DosStatus::ok;
+    // Puts what the complete inputs made in the output's place (only while a file is held):
+    // the output, or why it could not be put there.
+    platform::Result<platform::Location> commit() {
         DosStatus status = file->file().set_size(end);
-        if (status == DosStatus::ok) {
-            status = file->commit();
-        }
+        if (status == DosStatus::ok) status = file->commit();
+        platform::Result<platform::Location> done =
+            status == DosStatus::ok ? platform::Result<platform::Location>(file->output())
+                                    : platform::Result<platform::Location>(status);
         file.reset();
-        return status;
+        return done;
     }
 };
 
@@ -264,10 +265,10 @@ class OneCopy {
     ActionOutcome copy_to(platform::Location& output) {
         const bool concatenate = context_.has(SwitchId::concatenate);
         const bool continued = concatenate && concatenation_.holds(output_key());
-        if (!continued) {
-            if (const DosStatus committed = concatenation_.commit(); committed != DosStatus::ok) {
-                return cannot_create(committed);
-            }
+        if (!continued && concatenation_.file) {
+            const auto committed = concatenation_.commit();
+            if (!committed) return cannot_create(committed.status());
+            entry_added(task_, *committed);
         }
         const bool append = concatenate && (continued || output.exists());
         std::optional<platform::ReplacementFile> replacement;
@@ -505,8 +506,11 @@ void run_copy(ProgramState& state, ExecutionContext& context) {
     run_per_file_command(
         state, context,
         PerFileCommand{[&](FileTask& task) { return OneCopy(task, concatenation).run(); }, {}});
-    if (const DosStatus committed = concatenation.commit(); committed != DosStatus::ok) {
-        show_message_line(state, cannot_create_message(committed));
+    if (!concatenation.file) return;
+    if (const auto committed = concatenation.commit()) {
+        entry_added_after_pass(context, *committed);
+    } else {
+        show_message_line(state, cannot_create_message(committed.status()));
     }
 }
 

@@ -219,6 +219,9 @@ TEST(CopyEngine, ConcatenationAppendsInListOrder) {
     const Case cases[] = {
         {"ALL.TXT=*.TXT/CC", std::string("one\r\n\x1A\0\0two\r\n\x1A", 14)},
         {"ALL.TXT=*.TXT/CCA", "one\r\ntwo\r\n\x1A"},
+        // One input specification after the other: the second finds what the first made.
+        {"ALL.TXT=A.TXT,B.TXT/CC", std::string("one\r\n\x1A\0\0two\r\n\x1A", 14)},
+        {"ALL.TXT=A.TXT,B.TXT/CCA", "one\r\ntwo\r\n\x1A"},
     };
     for (const Case& case_ : cases) {
         TempDir c;
