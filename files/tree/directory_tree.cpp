@@ -1,11 +1,10 @@
 // The tree scan over directory censuses, one per directory, level by level
 // from the start: the table takes directories in that order until it is full,
-// each remembering its subdirectories, and the directories beyond are walked
-// only to be counted. The kept ones are then set out in pre-order.
+// each remembering its subdirectories, and the directories beyond are only
+// counted. The kept ones are then set out in pre-order.
 #include "files/tree/directory_tree.h"
 
 #include <algorithm>
-#include <deque>
 #include <tuple>
 
 #include "platform/directory_census.h"
@@ -23,22 +22,11 @@ std::string child_path(const std::string& parent, const std::string& name) {
     return parent == "\\" ? "\\" + name : parent + "\\" + name;
 }
 
-// Counts the directories below the ones the table had no room for (those included).
-std::size_t count_left_out(const platform::Drives& drives, char drive,
-                           std::deque<platform::DosDirectory> pending) {
-    std::size_t count = 0;
-    while (!pending.empty()) {
-        const platform::DosDirectory directory = std::move(pending.front());
-        pending.pop_front();
-        ++count;
-        const auto census =
-            platform::take_census(drives, directory, platform::CensusStart::never_a_link);
-        if (!census) continue;
-        for (const platform::CensusSubdirectory& sub : census->subdirectories) {
-            pending.push_back(
-                {drive, child_path(directory.dos_path, sub.name.plain()), sub.host_path});
-        }
-    }
+// The directories the table had no room for, with every directory below them.
+std::size_t count_left_out(const std::vector<std::string>& host_paths) {
+    std::size_t count = host_paths.size();
+    for (const std::string& host_path : host_paths)
+        count += platform::count_directories_below(host_path);
     return count;
 }
 
@@ -57,7 +45,7 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
     std::vector<ScanEntry> scan;
     scan.reserve(TreeTable::kCapacity);
     scan.push_back({TreeDirectory{start.dos_path}, start.host_path, {}});
-    std::deque<platform::DosDirectory> left_out;
+    std::vector<std::string> left_out;  // host paths
     // The table grows at its end while it is read from the front: level after level.
     for (std::size_t index = 0; index < scan.size(); ++index) {
         platform::DosDirectory directory{start.drive, scan[index].directory.path,
@@ -69,12 +57,13 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
         scan[index].directory.files = census->entries;
         scan[index].directory.bytes = census->bytes;
         for (const platform::CensusSubdirectory& sub : census->subdirectories) {
-            std::string path = child_path(directory.dos_path, sub.name.plain());
             if (scan.size() < TreeTable::kCapacity) {
                 scan[index].children.push_back(scan.size());
-                scan.push_back({TreeDirectory{std::move(path)}, sub.host_path, {}});
+                scan.push_back({TreeDirectory{child_path(directory.dos_path, sub.name.plain())},
+                                sub.host_path,
+                                {}});
             } else {
-                left_out.push_back({start.drive, std::move(path), sub.host_path});
+                left_out.push_back(sub.host_path);
             }
         }
     }
@@ -83,7 +72,7 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
     table.directories.clear();
     table.total_files = 0;
     table.total_bytes = 0;
-    table.left_out = count_left_out(drives, start.drive, std::move(left_out));
+    table.left_out = count_left_out(left_out);
     append_in_pre_order(scan, 0, table);
 }
 
