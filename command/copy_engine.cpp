@@ -176,9 +176,41 @@ struct AppendTail {
     std::uint64_t nuls = 0;
 };
 
+// The output of a concatenation, held as a new file from one input to the next and put in
+// the output's place once the inputs of the pass are done: an input after the first costs
+// no copy of the output, and a kill in the middle leaves the output as the pass found it.
+struct Concatenation {
+    std::string output;  // the output's directory and name, as the pass derived them
+    std::optional<platform::ReplacementFile> file;
+    std::uint64_t end = 0;  // where the last input that was copied whole ended
+
+    bool holds(std::string_view name) const { return file && output == name; }
+    // Puts what the complete inputs made in the output's place (only while a file is held):
+    // the output, or why it could not be put there.
+    platform::Result<platform::Location> commit() {
+        DosStatus status = file->file().set_size(end);
+        if (status == DosStatus::ok) status = file->commit();
+        platform::Result<platform::Location> done =
+            status == DosStatus::ok ? platform::Result<platform::Location>(file->output())
+                                    : platform::Result<platform::Location>(status);
+        file.reset();
+        return done;
+    }
+};
+
+Message cannot_create_message(DosStatus status) {
+    if (status == DosStatus::disk_full) {
+        return with_fragment(Message{MessageId::write_error, ""}, Fragment::copy_canceled);
+    }
+    return with_fragment(
+        with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
+        Fragment::copy_canceled);
+}
+
 class OneCopy {
   public:
-    explicit OneCopy(FileTask& task) : task_(task), state_(task.state), context_(task.context) {}
+    OneCopy(FileTask& task, Concatenation& concatenation)
+        : task_(task), state_(task.state), context_(task.context), concatenation_(concatenation) {}
 
     ActionOutcome run() {
         if (!derive_output(task_)) return ActionOutcome::next_file;
@@ -199,9 +231,9 @@ class OneCopy {
             locate_name(task_, context_.output_drive, context_.output_directory, task_.output_name);
         if (!output) return cannot_create(DosStatus::access_denied);
         if (output->exists() && output->outside_drive) return unreachable_output();
-        if (output->exists()) {
+        if (output->exists() || concatenation_.holds(output_key())) {
             // Another name for the same file (a hard or symbolic link) is the same file.
-            if (input_facts_) {
+            if (input_facts_ && output->exists()) {
                 const auto facts = platform::facts_of(*output);
                 if (facts && facts->same_file_as(*input_facts_)) return same_file();
             }
@@ -229,14 +261,33 @@ class OneCopy {
         return ActionOutcome::next_file;
     }
 
+    std::string output_key() const { return context_.output_directory + task_.output_name; }
+
     ActionOutcome copy_to(platform::Location& output) {
-        const bool append = context_.has(SwitchId::concatenate) && output.exists();
+        const bool concatenate = context_.has(SwitchId::concatenate);
+        const bool continued = concatenate && concatenation_.holds(output_key());
+        if (!continued && concatenation_.file) {
+            const auto committed = concatenation_.commit();
+            if (!committed) return cannot_create(committed.status());
+            entry_added(task_, *committed);
+        }
+        const bool append = concatenate && (continued || output.exists());
         std::optional<platform::ReplacementFile> replacement;
         std::optional<DosFile> appended;
-        if (append) {
+        if (continued) {
+            // The output's new file is already open, and holds the inputs before this one.
+        } else if (append) {
             auto opened = DosFile::open_for_writing(output);
             if (!opened) return cannot_create(opened.status());
-            appended.emplace(std::move(*opened));
+            auto begun =
+                platform::ReplacementFile::begin_append(output, *opened, block_buffer(state_));
+            if (begun) {
+                replacement.emplace(std::move(*begun));
+            } else if (begun.status() == DosStatus::not_same_device) {
+                appended.emplace(std::move(*opened));
+            } else {
+                return cannot_create(begun.status());
+            }
         } else {
             const platform::SourceName source{input_ ? input_->host_name : std::string_view{},
                                               input_ ? input_->name : platform::DosName{}};
@@ -245,7 +296,9 @@ class OneCopy {
             if (!begun) return cannot_create(begun.status(), output.exists());
             replacement.emplace(std::move(*begun));
         }
-        DosFile& out = append ? *appended : replacement->file();
+        DosFile& out = appended    ? *appended
+                       : continued ? concatenation_.file->file()
+                                   : replacement->file();
 
         if (!in_) {
             report_not_found(task_, task_.file.full_specification());
@@ -254,12 +307,22 @@ class OneCopy {
         DosFile& in = *in_;
         std::optional<platform::AppendGuard> guard;
         AppendTail tail;
-        if (append) {
-            auto protect = platform::AppendGuard::protect(out);
+        if (appended) {
+            auto protect =
+                platform::AppendGuard::protect(out, input_facts_ ? &*input_facts_ : nullptr);
             if (!protect) return write_error();
             guard.emplace(std::move(*protect));
             tail.start = guard->original_size();
-            if (context_.parse.ascii_append && !find_append_tail(out, tail)) return write_error();
+        } else if (append) {
+            if (input_facts_ && platform::withhold_access(out, *input_facts_) != DosStatus::ok) {
+                return write_error();
+            }
+            const auto size = out.size();
+            if (!size) return write_error();
+            tail.start = continued ? concatenation_.end : *size;
+        }
+        if (append && context_.parse.ascii_append && !find_append_tail(out, tail)) {
+            return write_error();
         }
 
         ReportItems items;
@@ -278,9 +341,11 @@ class OneCopy {
                 // came with the file); a file system that keeps fewer still gets the data.
                 (void)platform::copy_metadata(in, out);
             }
-            return finish(replacement, guard, out, *input_);
+            return finish(replacement, guard, out, *input_, position);
         }
-        if (append && tail.end_marks + tail.nuls > 0) put_back(out, tail);
+        if ((appended || continued) && tail.end_marks + tail.nuls > 0) put_back(out, tail);
+        // The inputs before this one stay; the pass ends and puts them in place.
+        if (continued) (void)out.set_size(concatenation_.end);
         if (step == Step::read_error) {
             report_not_found(task_, task_.file.full_specification());
             return ActionOutcome::abandon;
@@ -291,11 +356,18 @@ class OneCopy {
 
     ActionOutcome finish(std::optional<platform::ReplacementFile>& replacement,
                          std::optional<platform::AppendGuard>& guard, DosFile& out,
-                         const platform::Location& input) {
-        if (replacement) {
+                         const platform::Location& input, std::uint64_t end) {
+        if (replacement && context_.has(SwitchId::concatenate)) {
+            // Held open for the next input into the same output.
+            concatenation_.output = output_key();
+            concatenation_.file.emplace(std::move(*replacement));
+            concatenation_.end = end;
+        } else if (replacement) {
             const DosStatus committed = replacement->commit();
             if (committed != DosStatus::ok) return cannot_create(committed);
             entry_added(task_, replacement->output());
+        } else if (!guard) {
+            concatenation_.end = end;
         } else {
             guard->keep();
             if (out.close() != DosStatus::ok) return write_error();
@@ -410,9 +482,7 @@ class OneCopy {
         if (status == DosStatus::disk_full || (!replacing && status == DosStatus::access_denied))
             return write_error();
         if (status == DosStatus::path_not_found) return unreachable_output();
-        show(with_fragment(
-            with_fragment(Message{MessageId::directory_full, ""}, Fragment::output_is_directory),
-            Fragment::copy_canceled));
+        show(cannot_create_message(status));
         return ActionOutcome::abandon;
     }
 
@@ -429,6 +499,7 @@ class OneCopy {
     FileTask& task_;
     ProgramState& state_;
     ExecutionContext& context_;
+    Concatenation& concatenation_;
     platform::Result<platform::Location> input_{DosStatus::other};
     std::optional<DosFile> in_;  // the input, when it could be opened
     std::optional<platform::FileFacts> input_facts_;
@@ -442,13 +513,18 @@ bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
     return false;
 }
 
-ActionOutcome copy_file(FileTask& task) {
-    return OneCopy(task).run();
-}
-
 void run_copy(ProgramState& state, ExecutionContext& context) {
     if (!input_names_a_file(state, context)) return;
-    run_per_file_command(state, context, PerFileCommand{copy_file, {}});
+    Concatenation concatenation;
+    run_per_file_command(
+        state, context,
+        PerFileCommand{[&](FileTask& task) { return OneCopy(task, concatenation).run(); }, {}});
+    if (!concatenation.file) return;
+    if (const auto committed = concatenation.commit()) {
+        entry_added_after_pass(context, *committed);
+    } else {
+        show_message_line(state, cannot_create_message(committed.status()));
+    }
 }
 
 }  // namespace tuvo

@@ -7,12 +7,17 @@
 // in front of its trailing Ctrl-Z and NUL bytes; /CA clears the input's A.
 //
 // An output is never written in place: a new copy is written without a name
-// (or under a temporary one) and takes the output's name only when complete,
-// and an append that fails or is stopped is cut back to the output's old
-// contents, so a full disk, Ctrl+C, a signal or a kill never damages a file
-// that was there before. A copy onto the same file under another name (a hard
-// or symbolic link) is refused as a copy onto itself; a copy of a sparse file
-// keeps its holes.
+// (or under a temporary one) and takes the output's name only when complete.
+// So is a concatenation: its first input into an existing output starts a file
+// that begins with the output's old bytes, the later inputs of the pass into the
+// same output go on into that file, and it takes the output's place when the
+// pass ends, holding the inputs that were copied whole. Only an output too large
+// to copy that cannot be cloned is appended to in place, each input cut back
+// when it fails or is stopped. So a full disk, Ctrl+C, a signal or a kill never
+// damages a file that was there before. An output never gives group or others
+// more access than an input whose bytes it received. A copy onto the same file
+// under another name (a hard or symbolic link) is refused as a copy onto
+// itself; a copy of a sparse file keeps its holes.
 #pragma once
 
 #include "command/execute.h"
@@ -28,8 +33,5 @@ void run_copy(ProgramState& state, ExecutionContext& context);
 // Shows "X12-Input wildcard must be explicit" and answers false when the input
 // specification names only a drive or directory (Copy, Display and Print).
 bool input_names_a_file(ProgramState& state, const ExecutionContext& context);
-
-// Copies the current file to its output: the per-file action of the copy command.
-ActionOutcome copy_file(FileTask& task);
 
 }  // namespace tuvo

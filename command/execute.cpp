@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/messages.h"
+#include "files/tree/directory_commands.h"
 #include "platform/text.h"
 #include "screen/questions.h"
 #include "system/disks.h"
@@ -191,9 +192,10 @@ class CommandRun {
             handler_(state_, context_);
             return;
         }
+        show_left_out_line(state_);
         std::vector<std::string> paths;
         for (const TreeDirectory& directory : state_.tree.directories)
-            paths.push_back(directory.path.substr(0, 64));
+            paths.push_back(directory.path);
         if (parse().command == CommandId::remove_directory) {
             std::sort(paths.begin(), paths.end());
             std::reverse(paths.begin(), paths.end());

@@ -106,8 +106,8 @@ std::string program_help() {
         "  TUVO_CWD_FILE  as --cwd-file\n"
         "\n"
         "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
-        "a difference or /TF found nothing; 2 bad options or a refused start; 128+N after\n"
-        "signal N.\n"
+        "a difference, /TF found nothing or a tree left directories out; 2 bad options or a\n"
+        "refused start; 128+N after signal N.\n"
         "\n"
         "The manual: man tuvo\n";
     return text;

@@ -76,7 +76,7 @@ bool collect_names(ProgramState& state, ExecutionContext& context,
             quit_command(state, context);
             return false;
         }
-        if (!change_directory(state.drives, drive, tree_path(directories[number]))) continue;
+        if (!change_directory(state.drives, drive, trim_right(directories[number].path))) continue;
         DirectorySearch search(state.drives, drive, pattern11);
         while (const std::optional<std::string> name = search.next_file_name()) {
             if (!select_entry(*name, no_record, CommandId::duplicates, criteria)) continue;

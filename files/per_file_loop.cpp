@@ -365,6 +365,12 @@ void entry_added(FileTask& task, const platform::Location& entry) {
     if (task.directories != nullptr) task.directories->added(entry);
 }
 
+void entry_added_after_pass(ExecutionContext& context, const platform::Location& entry) {
+    for (platform::DirectoryLookup& view : context.directory_views) {
+        if (view.directory().host_path == entry.host_directory) view.added(entry);
+    }
+}
+
 platform::Result<platform::Location> locate_current(FileTask& task) {
     if (task.directories != nullptr) return task.directories->locate_listed(task.file);
     return locate_name(task, task.file.drive, task.file.directory, task.file.normalized());

@@ -149,6 +149,9 @@ platform::Result<platform::Location> locate_name(FileTask& task, char drive,
 
 // Records an entry the action has made (a copy, a move or rename target).
 void entry_added(FileTask& task, const platform::Location& entry);
+// Records an entry made once a pass was over (the output of a concatenation, put in place
+// when its inputs are done), so that the command's later passes find it.
+void entry_added_after_pass(ExecutionContext& context, const platform::Location& entry);
 
 // The output name of the current file derived from the command's output pattern;
 // false after X04 has been shown for an invalid one (output_name then holds it).

@@ -1,7 +1,8 @@
 // The tree table: the directories the last /TD found on one drive, in the
 // pre-order of its scan (or in the order /TD sorted them into), with their file
-// counts and byte totals, the directory the scan started from and the totals.
-// /UT walks it and /DD reads it. Empty until a tree has been found.
+// counts and byte totals, the directory the scan started from, the totals and
+// how many directories did not fit. /UT walks it and /DD reads it. Empty until
+// a tree has been found.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 namespace tuvo {
 
 struct TreeDirectory {
-    std::string path;  // up to 64 characters, with its leading "\"
+    std::string path;  // the whole path with its leading "\" (the screen shows 64 characters)
     std::size_t files = 0;
     std::uint64_t bytes = 0;
 };
@@ -26,6 +27,7 @@ struct TreeTable {
     std::string root;  // the path the scan started from ("\" or "\DOS"); empty while none
     std::size_t total_files = 0;
     std::uint64_t total_bytes = 0;
+    std::size_t left_out = 0;  // directories of the tree the table had no room for
 
     // Whether the table holds a tree of the drive.
     bool holds_tree_of(char letter) const { return drive != 0 && drive == letter; }

@@ -1,10 +1,16 @@
 // The census of a directory: its 8.3 view read from one open descriptor, a
 // stat by name relative to it for each entry that needs one (files for their
 // size, links and entries of unknown kind for what they are), and nothing more.
+// The count of the directories below one reads directories and nothing else.
 #include "platform/directory_census.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
 
 #include "platform/directory_names.h"
 #include "platform/host_io.h"
@@ -102,6 +108,37 @@ Result<DirectoryCensus> take_census(const Drives& drives, const DosDirectory& di
     for (std::size_t i = 0; i < names->size(); ++i)
         counter.count(names->entry(i), census);
     return census;
+}
+
+std::size_t count_directories_below(const std::string& host_directory) {
+    std::size_t count = 0;
+    std::vector<std::string> pending = {host_directory};
+    while (!pending.empty()) {
+        const std::string path = std::move(pending.back());
+        pending.pop_back();
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        DIR* dir = fdopendir(fd);
+        if (dir == nullptr) {
+            close(fd);
+            continue;
+        }
+        while (const dirent* entry = readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..") continue;
+            bool directory = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                directory = fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISDIR(st.st_mode);
+            }
+            if (!directory) continue;
+            ++count;
+            pending.push_back(host::join(path, std::string(name)));
+        }
+        closedir(dir);
+    }
+    return count;
 }
 
 }  // namespace tuvo::platform

@@ -43,4 +43,9 @@ enum class CensusStart {
 Result<DirectoryCensus> take_census(const Drives& drives, const DosDirectory& directory,
                                     CensusStart start);
 
+// How many directories lie below a host directory (a census of each would offer them all),
+// found by reading the directories alone: no file is looked at and no link followed. What
+// cannot be read is counted without what is below it.
+std::size_t count_directories_below(const std::string& host_directory);
+
 }  // namespace tuvo::platform

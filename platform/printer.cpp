@@ -91,9 +91,18 @@ Result<Printer> Printer::open(const PrinterDestination& destination) {
     std::string command = destination.target;
     char sh[] = "sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, command.data(), nullptr};
+    // TUVO ignores SIGXFSZ for itself; the command gets the default back.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaulted;
+    sigemptyset(&defaulted);
+    sigaddset(&defaulted, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaulted);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    int error = posix_spawn(&child, "/bin/sh", &actions, nullptr, argv, environ);
+    int error = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) return status_from_errno(error);
     return Printer(std::move(write_end), child);
 }

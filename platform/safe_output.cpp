@@ -2,6 +2,10 @@
 #include "platform/safe_output.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -186,6 +190,36 @@ Result<ReplacementFile> ReplacementFile::begin(const Location& output, const Sou
     return file;
 }
 
+Result<ReplacementFile> ReplacementFile::begin_append(const Location& output,
+                                                      const DosFile& present,
+                                                      std::span<char> buffer) {
+    auto begun = begin(output);
+    // A writable output in a directory that takes no new file is still appended to.
+    if (!begun) {
+        return begun.status() == DosStatus::access_denied ? DosStatus::not_same_device
+                                                          : begun.status();
+    }
+    DosFile& copy = begun->file();
+    if (ioctl(copy.host_descriptor(), FICLONE, present.host_descriptor()) != 0) {
+        if (present.size_at_open() > kLargestCopiedAppend) return DosStatus::not_same_device;
+        FileTransfer transfer(present, copy);
+        transfer.keep_holes(present.facts_at_open());
+        std::uint64_t position = 0;
+        switch (transfer.move_all(position, kMoveChunk, buffer, [] { return false; })) {
+            case TransferEnd::done:
+                break;
+            case TransferEnd::write_error:
+                return DosStatus::disk_full;
+            case TransferEnd::read_error:
+            case TransferEnd::stopped:
+                return DosStatus::other;
+        }
+        if (const DosStatus sized = copy.set_size(position); sized != DosStatus::ok) return sized;
+    }
+    (void)copy_metadata(present, copy, Metadata::moved);
+    return begun;
+}
+
 DosStatus ReplacementFile::link_in() {
     const int fd = file_.host_descriptor();
     if (!replacing_) {
@@ -262,17 +296,36 @@ AppendGuard::~AppendGuard() {
     (void)cut_back();
 }
 
-Result<AppendGuard> AppendGuard::protect(DosFile& output) {
-    auto size = output.size();
-    if (!size) return size.status();
-    return AppendGuard(output, *size);
+Result<AppendGuard> AppendGuard::protect(DosFile& output, const FileFacts* received) {
+    auto facts = output.facts();
+    if (!facts) return facts.status();
+    AppendGuard guard(output, facts->size, facts->mode);
+    if (received != nullptr) {
+        if (const DosStatus withheld = withhold_access(output, *received);
+            withheld != DosStatus::ok) {
+            guard.keep();
+            return withheld;
+        }
+    }
+    return guard;
 }
 
 DosStatus AppendGuard::cut_back() {
     if (file_ == nullptr || !file_->is_open()) return DosStatus::ok;
     DosStatus status = file_->set_size(original_size_);
+    (void)fchmod(file_->host_descriptor(), original_mode_);
     file_ = nullptr;
     return status;
+}
+
+DosStatus withhold_access(DosFile& output, const FileFacts& received) {
+    const auto facts = output.facts();
+    if (!facts) return facts.status();
+    const mode_t lacking = ~static_cast<mode_t>(received.mode) & 0066;
+    const mode_t mode = static_cast<mode_t>(facts->mode) & 07777;
+    if ((mode & lacking) == 0) return DosStatus::ok;
+    if (fchmod(output.host_descriptor(), mode & ~lacking) != 0) return status_from_last_error();
+    return DosStatus::ok;
 }
 
 DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {

@@ -12,8 +12,13 @@
 // Permissions are set before the first byte is written: a replaced output keeps
 // its own mode, owner and group (where the process may set them); a new copy is
 // owner-writable but never open to group or others where its input is not.
-// An AppendGuard cuts an output it was appending to back to its old size unless
-// the append is kept. copy_metadata gives a copy what a Linux user expects of
+// An append is written the same way: the new file begins with the output's
+// present bytes, cloned where the file system can and else copied while they
+// are few enough (kLargestCopiedAppend), so that a kill in the middle leaves the
+// old output exactly. A larger output is appended to in place under an
+// AppendGuard, which cuts it back to its old size unless the append is kept.
+// An output that receives the bytes of a more private input loses the group and
+// other bits that input lacks. copy_metadata gives a copy what a Linux user expects of
 // "cp -p" short of ownership, its DOS attributes following the copy rules (A
 // set, not R, H or S); a file moved by copying keeps everything.
 #pragma once
@@ -52,6 +57,15 @@ class ReplacementFile {
                                          const FileFacts* input = nullptr,
                                          NewOutput kind = NewOutput::copy);
 
+    // Starts the replacement of an existing output that an append writes to: the new file
+    // begins with the output's present bytes (`present`, open on it) and takes over its
+    // extended attributes and times; the bytes are cloned where the file system can, else
+    // copied (through `buffer` where the kernel cannot) when there are at most
+    // kLargestCopiedAppend of them. not_same_device when they are to be neither cloned nor
+    // copied, or no new file may be made beside the output: the append is then made in place.
+    static Result<ReplacementFile> begin_append(const Location& output, const DosFile& present,
+                                                std::span<char> buffer);
+
     // The file to write the new contents to.
     DosFile& file() { return file_; }
     // Closes the file and puts it in the output's place; nothing of the old file is kept.
@@ -81,26 +95,36 @@ class ReplacementFile {
     DosFile file_;
 };
 
+// The largest output an append copies into a new file rather than writing to it in place.
+inline constexpr std::uint64_t kLargestCopiedAppend = std::uint64_t{256} << 20;
+
+// Takes from an output the group and other read and write bits that an input whose bytes it
+// receives lacks.
+DosStatus withhold_access(DosFile& output, const FileFacts& received);
+
 class AppendGuard {
   public:
     AppendGuard(AppendGuard&& other) noexcept;
     AppendGuard& operator=(AppendGuard&&) = delete;
     ~AppendGuard();  // cuts the output back unless the append was kept
 
-    // Remembers the present size of an output about to be appended to.
-    static Result<AppendGuard> protect(DosFile& output);
+    // Remembers the present size and mode of an output about to be appended to, then takes
+    // from it the access that `received` (the input, when known) lacks.
+    static Result<AppendGuard> protect(DosFile& output, const FileFacts* received = nullptr);
 
     std::uint64_t original_size() const { return original_size_; }
     // The appended data stays.
     void keep() { file_ = nullptr; }
-    // Cuts the output back to its original size now.
+    // Cuts the output back to its original size and mode now.
     DosStatus cut_back();
 
   private:
-    AppendGuard(DosFile& file, std::uint64_t size) : file_(&file), original_size_(size) {}
+    AppendGuard(DosFile& file, std::uint64_t size, std::uint32_t mode)
+        : file_(&file), original_size_(size), original_mode_(mode) {}
 
     DosFile* file_;
     std::uint64_t original_size_;
+    std::uint32_t original_mode_;
 };
 
 // What a copy takes over from its input besides the data.

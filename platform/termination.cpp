@@ -47,6 +47,7 @@ void catch_termination_signals() {
         if (sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         (void)sigaction(number, &action, nullptr);
     }
+    (void)signal(SIGXFSZ, SIG_IGN);
 }
 
 int termination_signal() {

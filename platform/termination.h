@@ -5,11 +5,16 @@
 // program exits with 128 plus the signal number. The handler only records the
 // signal and wakes a waiting poll through a pipe; the long loops notice it where
 // they look at the keyboard.
+//
+// SIGXFSZ is ignored: a write past the file-size limit (ulimit -f) then fails
+// with EFBIG, a write error like a full disk, where the signal would kill the
+// program in the middle of an output. Programs TUVO starts get the default back.
 #pragma once
 
 namespace tuvo::platform {
 
-// Installs the handlers (before the terminal library, so that its own do not take their place).
+// Installs the handlers (before the terminal library, so that its own do not take their place)
+// and ignores SIGXFSZ.
 void catch_termination_signals();
 
 // The termination signal caught so far, 0 while none.

@@ -69,6 +69,13 @@ bool make_current_directory(ProgramState& state, char drive, std::string_view pa
     return false;
 }
 
+void show_left_out_line(ProgramState& state) {
+    const std::string line = left_out_line(state.tree);
+    if (line.empty()) return;
+    state.run_status.message_shown = true;
+    show_line(state.screen, line);
+}
+
 void run_tree(ProgramState& state, ExecutionContext& context) {
     TreeTable& tree = state.tree;
     const char drive = context.input_drive;
@@ -77,6 +84,7 @@ void run_tree(ProgramState& state, ExecutionContext& context) {
         if (!scan_from(state, drive, path)) return;
     }
     order_tree(tree, tree_order(context));
+    show_left_out_line(state);
     if (context.has(SwitchId::no_warning)) return;
     const TreeScreenOutcome outcome = show_tree_screen(state);
     switch (outcome.end) {

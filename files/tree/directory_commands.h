@@ -17,9 +17,13 @@ namespace tuvo {
 bool make_current_directory(ProgramState& state, char drive, std::string_view path);
 
 // /TD: scans the operand's directory (the stored tree when there is no operand
-// and a tree exists), orders the table by the sort switches and, unless /NW,
-// shows the tree screen.
+// and a tree exists), orders the table by the sort switches, says how many
+// directories the table left out, if any, and, unless /NW, shows the tree screen.
 void run_tree(ProgramState& state, ExecutionContext& context);
+
+// Shows the line that says how many directories the tree table left out, when it left
+// any out (a one-shot run that shows it ends with 1).
+void show_left_out_line(ProgramState& state);
 
 // /CD: changes to the operand's directory, if it names one, and reports the current directory.
 void run_change_directory(ProgramState& state, ExecutionContext& context);

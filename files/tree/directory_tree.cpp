@@ -1,7 +1,7 @@
-// The tree scan over directory censuses, one per directory: the table grows by
-// inserting each directory's subdirectories right after it, and whatever falls
-// beyond the capacity is the end of the pre-order, so the table always holds its
-// first 50 directories.
+// The tree scan over directory censuses, one per directory, level by level
+// from the start: the table takes directories in that order until it is full,
+// each remembering its subdirectories, and the directories beyond are only
+// counted. The kept ones are then set out in pre-order.
 #include "files/tree/directory_tree.h"
 
 #include <algorithm>
@@ -15,10 +15,27 @@ namespace {
 struct ScanEntry {
     TreeDirectory directory;
     std::string host_path;
+    std::vector<std::size_t> children;  // indexes of the kept subdirectories, in census order
 };
 
 std::string child_path(const std::string& parent, const std::string& name) {
     return parent == "\\" ? "\\" + name : parent + "\\" + name;
+}
+
+// The directories the table had no room for, with every directory below them.
+std::size_t count_left_out(const std::vector<std::string>& host_paths) {
+    std::size_t count = host_paths.size();
+    for (const std::string& host_path : host_paths)
+        count += platform::count_directories_below(host_path);
+    return count;
+}
+
+void append_in_pre_order(std::vector<ScanEntry>& scan, std::size_t index, TreeTable& table) {
+    table.total_files += scan[index].directory.files;
+    table.total_bytes += scan[index].directory.bytes;
+    table.directories.push_back(std::move(scan[index].directory));
+    for (const std::size_t child : scan[index].children)
+        append_in_pre_order(scan, child, table);
 }
 
 }  // namespace
@@ -26,9 +43,10 @@ std::string child_path(const std::string& parent, const std::string& name) {
 void scan_tree(const platform::Drives& drives, const platform::DosDirectory& start,
                TreeTable& table) {
     std::vector<ScanEntry> scan;
-    scan.reserve(TreeTable::kCapacity + 1);
-    scan.push_back(
-        {TreeDirectory{start.dos_path.substr(0, TreeTable::kPathWidth)}, start.host_path});
+    scan.reserve(TreeTable::kCapacity);
+    scan.push_back({TreeDirectory{start.dos_path}, start.host_path, {}});
+    std::vector<std::string> left_out;  // host paths
+    // The table grows at its end while it is read from the front: level after level.
     for (std::size_t index = 0; index < scan.size(); ++index) {
         platform::DosDirectory directory{start.drive, scan[index].directory.path,
                                          scan[index].host_path};
@@ -38,16 +56,15 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
         if (!census) continue;
         scan[index].directory.files = census->entries;
         scan[index].directory.bytes = census->bytes;
-        std::size_t insertion = index + 1;
         for (const platform::CensusSubdirectory& sub : census->subdirectories) {
-            if (insertion >= TreeTable::kCapacity) break;
-            std::string path = child_path(directory.dos_path, sub.name.plain());
-            // No DOS path is longer than the table's path field.
-            if (path.size() > TreeTable::kPathWidth) continue;
-            scan.insert(scan.begin() + static_cast<std::ptrdiff_t>(insertion),
-                        ScanEntry{TreeDirectory{std::move(path)}, sub.host_path});
-            ++insertion;
-            if (scan.size() > TreeTable::kCapacity) scan.pop_back();
+            if (scan.size() < TreeTable::kCapacity) {
+                scan[index].children.push_back(scan.size());
+                scan.push_back({TreeDirectory{child_path(directory.dos_path, sub.name.plain())},
+                                sub.host_path,
+                                {}});
+            } else {
+                left_out.push_back(sub.host_path);
+            }
         }
     }
     table.drive = start.drive;
@@ -55,11 +72,14 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
     table.directories.clear();
     table.total_files = 0;
     table.total_bytes = 0;
-    for (ScanEntry& entry : scan) {
-        table.total_files += entry.directory.files;
-        table.total_bytes += entry.directory.bytes;
-        table.directories.push_back(std::move(entry.directory));
-    }
+    table.left_out = count_left_out(left_out);
+    append_in_pre_order(scan, 0, table);
+}
+
+std::string left_out_line(const TreeTable& table) {
+    if (table.left_out == 0) return {};
+    return std::to_string(table.left_out) + " director" + (table.left_out == 1 ? "y" : "ies") +
+           " left out: the tree holds " + std::to_string(TreeTable::kCapacity);
 }
 
 void order_tree(TreeTable& table, TreeOrder order) {

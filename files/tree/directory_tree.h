@@ -1,10 +1,14 @@
 // The directory tree of a drive: the scan that fills the tree table in the
 // pre-order of a depth-first walk (each directory followed by its
-// subdirectories before its next sibling), keeping the first 50 directories of
-// that order, and the orderings the table is stored in (by path, by size, or as
-// scanned). Directories behind symbolic links are counted, never entered;
-// a directory that cannot be read stays in the table with nothing counted.
+// subdirectories before its next sibling), and the orderings the table is
+// stored in (by path, by size, or as scanned). A tree of more than 50
+// directories keeps the levels nearest the start: no directory is left out
+// while a deeper one stays, and the ones left out are counted. Directories
+// behind symbolic links are counted as entries, never entered; a directory that
+// cannot be read stays in the table with nothing counted.
 #pragma once
+
+#include <string>
 
 #include "files/tree_table.h"
 #include "platform/drives.h"
@@ -14,6 +18,10 @@ namespace tuvo {
 // Rebuilds the table from a scan that starts at a directory of a drive.
 void scan_tree(const platform::Drives& drives, const platform::DosDirectory& start,
                TreeTable& table);
+
+// The line that says how many directories the table left out ("12 directories left out:
+// the tree holds 50"); empty when it holds the whole tree.
+std::string left_out_line(const TreeTable& table);
 
 // The orders the table can be kept in.
 enum class TreeOrder {

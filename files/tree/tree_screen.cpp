@@ -29,6 +29,7 @@ constexpr int kTitleRow = 2;
 constexpr int kHelpHintCol = 72;
 constexpr std::string_view kHelpHint = "F10 Help";
 constexpr int kHeadingRow = 4;
+constexpr int kLeftOutCol = 17;
 constexpr std::string_view kHeadings =
     "\xB3"
     "Files   Bytes   Path       Totals:";
@@ -178,6 +179,11 @@ void draw_tree_frame(Screen& screen, const TreeTable& tree) {
     screen.write_raw(std::string(kHeadings) + count_field(tree.total_files, 5) + " files  " +
                      size_text(tree.total_bytes, 8) + " bytes  " +
                      count_field(tree.directories.size(), 3) + " directories");
+    // On the bottom edge, where it hides no entry.
+    if (const std::string left_out = left_out_line(tree); !left_out.empty()) {
+        screen.move_to(kLeftOutCol, screen.rows());
+        screen.write_raw(" " + left_out + " ");
+    }
 }
 
 }  // namespace

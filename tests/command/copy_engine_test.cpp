@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,9 @@ TEST(CopyEngine, ConcatenationAppendsInListOrder) {
     const Case cases[] = {
         {"ALL.TXT=*.TXT/CC", std::string("one\r\n\x1A\0\0two\r\n\x1A", 14)},
         {"ALL.TXT=*.TXT/CCA", "one\r\ntwo\r\n\x1A"},
+        // One input specification after the other: the second finds what the first made.
+        {"ALL.TXT=A.TXT,B.TXT/CC", std::string("one\r\n\x1A\0\0two\r\n\x1A", 14)},
+        {"ALL.TXT=A.TXT,B.TXT/CCA", "one\r\ntwo\r\n\x1A"},
     };
     for (const Case& case_ : cases) {
         TempDir c;
@@ -256,6 +260,23 @@ TEST(CopyEngine, CtrlCBetweenBlocksKeepsTheOldOutputAndLeavesNothingBehind) {
     EXPECT_EQ(names_in(c.path() / "OUT"), std::vector<std::string>{"BIG.BIN"});
 }
 
+// Ctrl+C in the second input of a concatenation: the first stays in the output, the
+// second is not there at all.
+TEST(CopyEngine, CtrlCInAConcatenationKeepsTheInputsCopiedWhole) {
+    for (const std::string old : {"", "old "}) {
+        TempDir c;
+        if (!old.empty()) c.write("ALL.BIN", old);
+        c.write("A.BIN", "first ");
+        c.write("B.BIN", std::string(5'000'000, 'b'));
+        // Looks at the keyboard: before A, after its one move, before B, after B's first move.
+        const RunResult result = run_command(c, "ALL.BIN=?.BIN/CC", "{~x}{~x}{~x}{~Ctrl+C}");
+        EXPECT_TRUE(showed(result, "Copy C:\\B       .BIN to C:\\ALL     .BIN")) << result.out;
+        EXPECT_TRUE(showed(result, "^C")) << result.out;
+        EXPECT_EQ(c.read("ALL.BIN"), old + "first ") << old;
+        EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"A.BIN", "ALL.BIN", "B.BIN"}));
+    }
+}
+
 mode_t mode_of(const fs::path& path) {
     return stat_of(path).st_mode & 07777;
 }
@@ -289,6 +310,74 @@ TEST(CopyEngine, CopiesAreNeverOpenerThanTheirInputAndReplacedOutputsKeepTheirMo
         EXPECT_EQ(stat_of(owned).st_uid, 65534u);
         EXPECT_EQ(stat_of(owned).st_gid, 65534u);
     }
+}
+
+// A concatenation never shows group or others more than every input it took gave them.
+TEST(CopyEngine, AConcatenationIsNoOpenerThanItsMostPrivateInput) {
+    struct Case {
+        std::vector<mode_t> inputs;      // A.TXT, B.TXT ...
+        std::optional<mode_t> existing;  // ALL.TXT before the command
+        mode_t result;
+    };
+    const Case cases[] = {
+        {{0644, 0600}, std::nullopt, 0600},
+        {{0600, 0644}, std::nullopt, 0600},
+        {{0640, 0604}, std::nullopt, 0600},
+        {{0664, 0646}, std::nullopt, 0644},  // the umask takes group and other write
+        {{0644, 0644}, std::nullopt, 0644},
+        {{0600}, 0666, 0600},
+        {{0640}, 0664, 0640},
+        {{0644}, 0600, 0600},                // an output keeps its own privacy
+        {{0755, 0700}, std::nullopt, 0711},  // execute bits are the first input's
+    };
+    const mode_t mask = ::umask(022);  // inherited by the program
+    for (const Case& test : cases) {
+        TempDir c;
+        std::string expected;
+        if (test.existing) {
+            ::chmod(c.write("ALL.TXT", "old ").c_str(), *test.existing);
+            expected = "old ";
+        }
+        for (std::size_t i = 0; i < test.inputs.size(); ++i) {
+            const std::string name(1, static_cast<char>('A' + i));
+            ::chmod(c.write(name + ".TXT", name).c_str(), test.inputs[i]);
+            expected += name;
+        }
+        const RunResult result = run_command(c, "ALL.TXT=?.TXT/CC");
+        EXPECT_EQ(c.read("ALL.TXT"), expected) << result.out;
+        EXPECT_EQ(mode_of(c.path() / "ALL.TXT"), test.result)
+            << std::oct << test.inputs[0] << " " << test.existing.value_or(0);
+    }
+    ::umask(mask);
+}
+
+// An append takes a new file's place: it keeps the output's mode, owner, group and
+// extended attributes, and a link to the output stays a link.
+TEST(CopyEngine, AnAppendedOutputKeepsWhatTheOutputHad) {
+    TempDir c;
+    const fs::path all = c.write("REAL/ALL.TXT", "old ");
+    ASSERT_EQ(::chmod(all.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(all.c_str(), 65534, 65534), 0);
+    }
+    const bool xattrs = ::setxattr(all.c_str(), "user.note", "kept", 4, 0) == 0;
+    fs::create_symlink("REAL/ALL.TXT", c.path() / "LINK.TXT");
+    c.write("A.TXT", "new");
+    run_command(c, "LINK.TXT=A.TXT/CC");
+    EXPECT_EQ(c.read("REAL/ALL.TXT"), "old new");
+    EXPECT_TRUE(fs::is_symlink(c.path() / "LINK.TXT"));
+    EXPECT_EQ(mode_of(all), 0640u);
+    if (root) {
+        EXPECT_EQ(stat_of(all).st_uid, 65534u);
+        EXPECT_EQ(stat_of(all).st_gid, 65534u);
+    }
+    if (xattrs) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(all.c_str(), "user.note", value, sizeof value), 4);
+        EXPECT_EQ(std::string(value), "kept");
+    }
+    EXPECT_EQ(names_in(c.path() / "REAL"), std::vector<std::string>{"ALL.TXT"});
 }
 
 TEST(CopyEngine, AnotherNameForTheSameFileIsACopyOntoItself) {
@@ -412,6 +501,25 @@ TEST(CopyEngine, FullDiskCancelsTheCopyKeepsTheOldOutputAndTriesNoFurtherFile) {
 
     EXPECT_EQ(names_in(c.path() / "FULL"),
               (std::vector<std::string>{"A.BIN", "ALL.BIN", "ALL.TXT", "FILLER"}));
+}
+
+// Under a file-size limit (ulimit -f) a write past it fails as a full disk does:
+// the program is not killed, an append is cut back and a new output is not left.
+TEST(CopyEngine, AFileSizeLimitIsAWriteErrorThatKeepsTheOutputs) {
+    TempDir c;
+    const std::string old(500'000, 'o');
+    c.write("ALL.BIN", old);
+    c.write("BIG.BIN", std::string(2'000'000, 'b'));
+    for (const std::string command : {"ALL.BIN=BIG.BIN/CC", "NEW.BIN=BIG.BIN"}) {
+        RunOptions options = drive_c_options(c);
+        options.args.push_back(command);
+        options.file_size_limit = 1000 * 1024;
+        const RunResult result = run_tuvo(options);
+        EXPECT_EQ(result.exit_code, 1) << command << result.err;
+        EXPECT_TRUE(showed(result, "X15-Write error - COPY canceled")) << command << result.out;
+        EXPECT_TRUE(c.read("ALL.BIN") == old) << command;
+        EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"ALL.BIN", "BIG.BIN"})) << command;
+    }
 }
 
 }  // namespace

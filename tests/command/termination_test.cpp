@@ -12,12 +12,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/files/file_commands.h"
@@ -160,10 +163,13 @@ TEST(Termination, ASignalDuringAScrollingDisplayEndsIt) {
     EXPECT_TRUE(tuvo.terminal_restored()) << tuvo.session().capture();
 }
 
-TEST(Termination, ASignalDuringAnAppendLeavesTheOldBytesExactly) {
+// An append is written to a new file that begins with the old bytes: a signal, even
+// SIGKILL, leaves the old output exactly and nothing beside it.
+TEST(Termination, ASignalOrAKillDuringAnAppendLeavesTheOldBytesExactly) {
     SKIP_WITHOUT_TMUX();
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
         TempDir c;
+        if (!nameless_files_supported(c.path())) GTEST_SKIP() << "no O_TMPFILE here";
         const std::string old("old bytes\x1A", 10);
         c.write("OLD.BIN", old);
         c.write("HUGE.BIN", std::string(3 * kOneTransfer, 'h'));
@@ -171,13 +177,72 @@ TEST(Termination, ASignalDuringAnAppendLeavesTheOldBytesExactly) {
         ASSERT_TRUE(tuvo.started());
         tuvo.run_held("OLD.BIN=HUGE.BIN/CC");
         ASSERT_TRUE(wait_until(
-            [&] { return file_size_is(c.path() / "OLD.BIN", old.size() + kOneTransfer); }, kWait))
+            [&] { return holds_file_of_size(tuvo.pid(), old.size() + kOneTransfer); }, kWait))
             << tuvo.session().capture();
         ASSERT_TRUE(tuvo.send(signal));
         ASSERT_TRUE(tuvo.ended_with(128 + signal)) << tuvo.session().capture();
-        EXPECT_EQ(c.read("OLD.BIN"), old);
-        EXPECT_TRUE(tuvo.terminal_restored()) << tuvo.session().capture();
+        EXPECT_EQ(c.read("OLD.BIN"), old) << signal;
+        EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"HUGE.BIN", "OLD.BIN"})) << signal;
+        if (signal != SIGKILL) {
+            EXPECT_TRUE(tuvo.terminal_restored()) << tuvo.session().capture();
+        }
     }
+}
+
+// The inputs of a concatenation go into one new file, put in the output's place when the
+// last is done: a kill in the middle of the second input leaves the output as it was.
+TEST(Termination, AKillInTheMiddleOfAConcatenationLeavesTheOutputAsItWas) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    if (!nameless_files_supported(c.path())) GTEST_SKIP() << "no O_TMPFILE here";
+    const std::string old = "old bytes";
+    c.write("ALL.BIN", old);
+    c.write("A.BIN", std::string(1000, 'a'));
+    c.write("B.BIN", std::string(3 * kOneTransfer, 'b'));
+    TuvoInTerminal tuvo(c);
+    ASSERT_TRUE(tuvo.started());
+    tuvo.run_held("ALL.BIN=?.BIN/CC");
+    ASSERT_TRUE(
+        wait_until([&] { return holds_file_of_size(tuvo.pid(), old.size() + 1000); }, kWait))
+        << tuvo.session().capture();
+    // A key ends the pause in A.BIN; "x" and Ctrl+S hold B.BIN after one transfer.
+    tuvo.session().send_keys({"y", "x", "C-s"});
+    ASSERT_TRUE(wait_until(
+        [&] { return holds_file_of_size(tuvo.pid(), old.size() + 1000 + kOneTransfer); }, kWait))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGKILL));
+    ASSERT_TRUE(tuvo.ended_with(128 + SIGKILL)) << tuvo.session().capture();
+    EXPECT_EQ(c.read("ALL.BIN"), old);
+    EXPECT_EQ(names_in(c.path()), (std::vector<std::string>{"A.BIN", "ALL.BIN", "B.BIN"}));
+}
+
+// An output too large to copy, on a file system that cannot clone, is appended to in
+// place and cut back on a catchable signal.
+TEST(Termination, ASignalDuringALargeAppendInPlaceCutsItBack) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    const fs::path large = c.path() / "LARGE.BIN";
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << "start";
+    }
+    const std::uint64_t old_size = (std::uint64_t{256} << 20) + 5;
+    fs::resize_file(large, old_size);  // sparse: nearly nothing on disk
+    const int probe = open(large.c_str(), O_RDONLY);
+    const int clone = open(c.path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    const bool clones = probe >= 0 && clone >= 0 && ioctl(clone, FICLONE, probe) == 0;
+    if (probe >= 0) close(probe);
+    if (clone >= 0) close(clone);
+    if (clones) GTEST_SKIP() << "this file system clones: every append is a new file";
+    c.write("HUGE.BIN", std::string(3 * kOneTransfer, 'h'));
+    TuvoInTerminal tuvo(c);
+    ASSERT_TRUE(tuvo.started());
+    tuvo.run_held("LARGE.BIN=HUGE.BIN/CC");
+    ASSERT_TRUE(wait_until([&] { return file_size_is(large, old_size + kOneTransfer); }, kWait))
+        << tuvo.session().capture();
+    ASSERT_TRUE(tuvo.send(SIGTERM));
+    ASSERT_TRUE(tuvo.ended_with(128 + SIGTERM)) << tuvo.session().capture();
+    EXPECT_EQ(fs::file_size(large), old_size);
 }
 
 TEST(Termination, KillDuringACopyLeavesNothingUnderTheOutputsName) {

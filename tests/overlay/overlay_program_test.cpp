@@ -47,6 +47,23 @@ TEST(Overlay, ShellThenTuvoCommandOnOneLineRunBothInTurn) {
     EXPECT_EQ(rows[7], "C:\\}");
 }
 
+// Under a file-size limit both programs ignore SIGXFSZ and go on; the command that
+// tuvo.ov1 starts is killed by it as usual.
+TEST(Overlay, ACommandGetsTheDefaultFileSizeSignalAndTheChainGoesOn) {
+    TempDir dir;
+    fs::path bin = install(dir, true);
+    fs::create_directories(dir.path() / "c");
+    auto r = run_tuvo({.args = {"--drive", "C=" + (dir.path() / "c").string()},
+                       .keys = "=TVSMAL{Enter}head -c 2000000 /dev/zero >big; echo "
+                               "status=$?{Enter}1+1/MA{Enter}",
+                       .env = {"PROMPT=$P$G"},
+                       .cwd = dir.path() / "c",
+                       .program = (bin / "tuvo").string(),
+                       .file_size_limit = 1000 * 1024});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.dump.find("status=153\nC:\\}1+1/MA\n2\n"), std::string::npos) << r.dump;
+}
+
 TEST(Overlay, TheCarriedCommandReachesTheShellInUtf8) {
     TempDir dir;
     fs::path bin = install(dir, true);

@@ -3,6 +3,7 @@
 // trees for the whole-program tests.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -33,6 +34,7 @@ struct RunOptions {
     bool dump_attrs = false;
     std::string program;  // default: the tuvo binary of this build
     int timeout_seconds = 60;
+    std::uint64_t file_size_limit = 0;  // the program's RLIMIT_FSIZE in bytes (0: inherited)
 };
 
 RunResult run_tuvo(const RunOptions& options);

@@ -31,6 +31,13 @@ TEST(DosCommand, OutputAppearsInPlaceAndThePromptFollowsBelow) {
     EXPECT_EQ(rows[4], "C:\\}");
 }
 
+// TUVO ignores SIGXFSZ for itself; a command it starts is killed by the signal as usual.
+TEST(DosCommand, ACommandGetsTheDefaultFileSizeSignal) {
+    TempDir dir;
+    auto r = run_in(dir, "ulimit -f 1; head -c 5000 /dev/zero >big; echo status=$?{Enter}");
+    EXPECT_NE(r.dump.find("status=153"), std::string::npos) << r.dump;
+}
+
 // What a child prints beyond code page 437 reaches the dump as it printed it:
 // each wide character once, combining marks with their letters.
 TEST(DosCommand, WideCharactersAndCombiningMarksReachTheDumpAsPrinted) {

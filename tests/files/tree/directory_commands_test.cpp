@@ -373,6 +373,76 @@ TEST(UseTree, RemovesDeepestFirstAndCopiesIntoARecreatedTree) {
     EXPECT_TRUE(names_in(c.path()).empty());
 }
 
+// A tree deeper than 64 characters of path is walked to its bottom.
+TEST(UseTree, ACopyOverADeepTreeCopiesEveryLevel) {
+    TempDir c;
+    TempDir e;
+    std::string path;
+    for (int level = 1; level <= 35; ++level) {
+        path += "D" + std::to_string(level) + "/";
+        c.write(path + "F" + std::to_string(level) + ".TXT", "level " + std::to_string(level));
+    }
+    const RunResult copied =
+        run_keys(c, "/TD/NW{Enter}E:\\=*.*/UTA{Enter}", {"E=" + e.path().string()});
+    EXPECT_FALSE(showed(copied, "X29-Directory name invalid or not found")) << copied.out;
+    path.clear();
+    for (int level = 1; level <= 35; ++level) {
+        path += "D" + std::to_string(level) + "/";
+        EXPECT_EQ(e.read(path + "F" + std::to_string(level) + ".TXT"),
+                  "level " + std::to_string(level))
+            << level;
+    }
+    EXPECT_EQ(count_of(copied.out, "left out"), 0u);
+
+    // Ins makes the deepest directory current (the copy proves which one it is).
+    TempDir f;
+    run_keys(c, "/TD/US{Enter}{End}{Right}{Ins}F:\\=*.*{Enter}", {"F=" + f.path().string()});
+    EXPECT_EQ(names_in(f.path()), std::vector<std::string>{"F35.TXT"});
+
+    // /RD over the copied tree, emptied, removes every level.
+    for (const auto& entry : fs::recursive_directory_iterator(e.path()))
+        if (entry.is_regular_file()) fs::remove(entry.path());
+    const RunResult removed = run_keys(e, "/TD/NW{Enter}/RD /UTA{Enter}");
+    EXPECT_TRUE(names_in(e.path()).empty()) << removed.out;
+}
+
+// More directories than the table holds: /TD says how many it left out, on the tree
+// screen and in a one-shot run, which then ends with 1; a pass over the tree says so first.
+TEST(TreeCommand, ATreeBiggerThanTheTableSaysHowManyItLeftOut) {
+    TempDir c;
+    for (int i = 0; i < 60; ++i)
+        fs::create_directory(c.path() / ("d" + std::to_string(i)));
+    const std::string line = "11 directories left out: the tree holds 50";
+
+    RunOptions one_shot = drive_c_options(c);
+    one_shot.args.push_back("/TD/NW");
+    const RunResult printed = run_tuvo(one_shot);
+    EXPECT_TRUE(showed(printed, line)) << printed.out;
+    EXPECT_EQ(printed.exit_code, 1);
+
+    RunOptions piped = drive_c_options(c);
+    piped.headless = false;
+    piped.dump = false;
+    piped.args.push_back("/TD");
+    const RunResult printed_screen = run_tuvo(piped);
+    EXPECT_NE(printed_screen.out.find(line), std::string::npos) << printed_screen.out;
+    EXPECT_EQ(printed_screen.exit_code, 1);
+
+    const RunResult screen = run_keys(c, "/TD{Enter}");
+    EXPECT_NE(screen.row(25).find(" " + line + " "), std::string::npos) << screen.dump;
+
+    const RunResult pass = run_keys(c, "/TD/NW{Enter}*.* /SD /UTA{Enter}");
+    EXPECT_TRUE(showed_in_order(pass, {"C:\\}*.* /SD /UTA", line, "\\"})) << pass.out;
+
+    fs::remove(c.path() / "d0");
+    fs::remove(c.path() / "d1");
+    for (int i = 2; i < 11; ++i)
+        fs::remove(c.path() / ("d" + std::to_string(i)));
+    const RunResult whole = run_tuvo(one_shot);
+    EXPECT_EQ(count_of(whole.out, "left out"), 0u) << whole.out;
+    EXPECT_EQ(whole.exit_code, 0);
+}
+
 // Runs the program as the user nobody, to whom a directory of mode 000 is closed.
 RunResult run_as_nobody(const TempDir& c, const std::string& keys) {
     TempDir scripts;

@@ -1,7 +1,7 @@
 // The tree scan over real directories: what each directory's file count and
 // byte total take in, the pre-order of the table and its three orderings, the
-// first 50 directories kept of a bigger tree, paths longer than the table
-// holds, and symbolic links counted but never entered.
+// levels nearest the start kept of a tree bigger than the table, paths longer
+// than the screen shows, and symbolic links counted but never entered.
 #include "files/tree/directory_tree.h"
 
 #include <gtest/gtest.h>
@@ -109,21 +109,72 @@ TEST(TreeScan, KeepsPreOrderAndSortsByPathOrBySize) {
                                                          "\\B\\B1", "\\B", "\\B\\B3", "\\A0"}));
 }
 
-TEST(TreeScan, KeepsTheFirstFiftyDirectoriesOfThePreOrder) {
-    TempDir c;
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-            fs::create_directories(c.path() / ("d" + std::to_string(i)) /
-                                   ("s" + std::to_string(j)));
-    const TreeTable table = scan(drives_on(c));
-    std::vector<std::string> expected;
-    pre_order(c.path(), "\\", expected);
-    ASSERT_EQ(expected.size(), 73u);
-    expected.resize(TreeTable::kCapacity);
-    EXPECT_EQ(paths_of(table), expected);
+// The directories of a host tree level by level, each level in the order its parents list them.
+std::vector<std::string> level_order(const fs::path& host) {
+    std::vector<std::pair<fs::path, std::string>> queue = {{host, "\\"}};
+    for (std::size_t at = 0; at < queue.size(); ++at) {
+        const auto [directory, path] = queue[at];
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            if (!entry.is_directory() || entry.is_symlink()) continue;
+            std::string name = entry.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+            queue.emplace_back(entry.path(), (path == "\\" ? "" : path) + "\\" + name);
+        }
+    }
+    std::vector<std::string> paths;
+    for (const auto& [directory, path] : queue)
+        paths.push_back(path);
+    return paths;
 }
 
-TEST(TreeScan, StartsInASubdirectoryAndLeavesOutPathsTheTableCannotHold) {
+// A full table keeps the first 50 directories level by level from the start, and shows
+// them in pre-order: no directory is left out while a deeper one stays.
+TEST(TreeScan, AFullTableKeepsTheLevelsNearestTheStartInPreOrder) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> directories;
+        std::size_t left_out;
+        std::vector<std::string> kept;  // some that must stay
+    };
+    std::vector<std::string> wide, one_deep_branch;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            wide.push_back("d" + std::to_string(i) + "/s" + std::to_string(j));
+    // One branch deeper than the table, its siblings after it.
+    std::string branch = "a";
+    for (int level = 0; level < 60; ++level)
+        branch += "/l" + std::to_string(level);
+    one_deep_branch = {branch, "bin", "lib", "sbin/x", "share/y/z"};
+    const Case cases[] = {
+        {"8 x 8", wide, 23, {"\\D0", "\\D7"}},
+        {"one deep branch",
+         one_deep_branch,
+         19,
+         {"\\A", "\\BIN", "\\LIB", "\\SBIN\\X", "\\SHARE\\Y", "\\A\\L0\\L1"}},
+    };
+    for (const Case& test : cases) {
+        TempDir c;
+        for (const std::string& directory : test.directories)
+            fs::create_directories(c.path() / directory);
+        const TreeTable table = scan(drives_on(c));
+        std::vector<std::string> levels = level_order(c.path());
+        ASSERT_EQ(levels.size(), TreeTable::kCapacity + test.left_out) << test.name;
+        levels.resize(TreeTable::kCapacity);
+        std::vector<std::string> expected;
+        pre_order(c.path(), "\\", expected);
+        std::erase_if(expected, [&](const std::string& path) {
+            return std::find(levels.begin(), levels.end(), path) == levels.end();
+        });
+        EXPECT_EQ(paths_of(table), expected) << test.name;
+        EXPECT_EQ(table.left_out, test.left_out) << test.name;
+        for (const std::string& kept : test.kept)
+            EXPECT_NE(find(table, kept), nullptr) << test.name << " " << kept;
+        EXPECT_EQ(left_out_line(table),
+                  std::to_string(test.left_out) + " directories left out: the tree holds 50");
+    }
+}
+
+TEST(TreeScan, StartsInASubdirectoryAndKeepsPathsLongerThanTheScreenShows) {
     TempDir c;
     fs::path deep = c.path() / "start";
     for (int level = 0; level < 6; ++level)
@@ -131,12 +182,11 @@ TEST(TreeScan, StartsInASubdirectoryAndLeavesOutPathsTheTableCannotHold) {
     fs::create_directories(deep / "toolong");
     const TreeTable table = scan(drives_on(c), "\\START");
     EXPECT_EQ(table.root, "\\START");
-    ASSERT_EQ(table.directories.size(), 7u);
-    EXPECT_EQ(table.directories.back().path.size(), 60u);
-    // The deepest directory would need 68 characters: it is counted in its parent only.
-    EXPECT_EQ(table.directories.back().files, 3u);
-    for (const TreeDirectory& directory : table.directories)
-        EXPECT_LE(directory.path.size(), TreeTable::kPathWidth);
+    ASSERT_EQ(table.directories.size(), 8u);
+    EXPECT_EQ(table.directories.back().path.size(), 68u);
+    EXPECT_EQ(table.directories.back().path.substr(60), "\\TOOLONG");
+    EXPECT_EQ(table.left_out, 0u);
+    EXPECT_EQ(left_out_line(table), "");
 }
 
 TEST(TreeScan, CountsLinksButNeverEntersThem) {

@@ -415,6 +415,23 @@ TEST(Editor, FullDiskLeavesTheFileAsItWas) {
     EXPECT_TRUE(c.read("FULL/DATA.BIN") == old) << "the old length and content";
 }
 
+TEST(Editor, AFileSizeLimitIsAWriteErrorThatLeavesTheFileAsItWas) {
+    TempDir c;
+    const std::string old = counting_bytes(100'000);
+    c.write("DATA.BIN", old);
+    const auto stamp = fs::last_write_time(c.path() / "DATA.BIN");
+    RunOptions options = drive_c_options(c);
+    options.args.push_back("DATA.BIN/EF");
+    // The block at 99968 reaches past the limit.
+    options.keys = "99968{Enter}W";
+    options.file_size_limit = 100'000;
+    const RunResult written = run_tuvo(options);
+    EXPECT_EQ(written.exit_code, 0) << written.err;
+    EXPECT_EQ(message_row(written), "X15-Write error");
+    EXPECT_TRUE(c.read("DATA.BIN") == old) << "the old length and content";
+    EXPECT_EQ(fs::last_write_time(c.path() / "DATA.BIN"), stamp);
+}
+
 TEST(Editor, FortyThreeLineScreenKeepsTheRowsBelow) {
     TempDir c;
     c.write("X.BIN", "x");
