@@ -1,6 +1,7 @@
-// Reading the program's options. Options come first: every word that begins
-// with "-" before the command is an option, "--" ends them, and the first other
-// word starts the DOS command tail.
+// Reading the program's options. Options come first: the words that begin
+// with "--" and "-h" are options, "--" ends them, and the first other word
+// starts the DOS command tail, even one that begins with a single "-" (a
+// command such as -*.BAK/SD or -5+3/MA).
 #include "command/options.h"
 
 #include <array>
@@ -82,8 +83,9 @@ std::string program_help() {
         "usage: tuvo [OPTION]... [--] [COMMAND...]\n"
         "A keyboard-driven file manager with its own command language.\n"
         "With a COMMAND, TUVO runs it once and ends (for example: tuvo '*.TXT /SD');\n"
-        "without one it shows its prompt. Words after -- are the command even when\n"
-        "they begin with '-'.\n"
+        "without one it shows its prompt. A word that begins with a single '-' starts\n"
+        "the command (tuvo '-*.BAK/SD'); words after -- are the command whatever they\n"
+        "begin with.\n"
         "\n"
         "Options:\n";
     for (const auto& spec : kOptions) {
@@ -118,7 +120,7 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (word.size() < 2 || word[0] != '-') break;
+        if (!word.starts_with("--") && word != "-h") break;
         const OptionSpec* spec = find_option(word);
         if (spec == nullptr) {
             error = "tuvo: unknown option " + word;
