@@ -109,7 +109,7 @@ std::string program_help() {
         "\n"
         "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
         "a difference or /TF found nothing; 2 bad options or a refused start; 128+N after\n"
-        "signal N.\n"
+        "signal N. A one-shot run whose last piece is a shell command ends with its status.\n"
         "\n"
         "The manual: man tuvo\n";
     return text;

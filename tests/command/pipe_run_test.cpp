@@ -200,5 +200,33 @@ TEST(PipeRun, AReaderThatLeavesEndsTuvoQuietly) {
     }
 }
 
+// A one-shot run that ends with a shell command ends with that command's status, as a
+// shell script does; a TUVO command after it gives the status back to TUVO.
+TEST(PipeRun, AShellCommandLastGivesTheRunItsStatus) {
+    TempDir c;
+    c.write("A.TXT", "a");
+    struct Case {
+        std::string command;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"false", 1},
+        {"exit 3", 3},
+        {"true", 0},
+        {"sh -c 'kill -TERM $$'", 128 + SIGTERM},
+        {"false|1+1/MA", 0},
+        {"*.XYZ/SD|true", 0},
+        {"echo one|exit 4", 4},
+        {"1+1/MA|false|A.TXT", 0},
+        {"true|*.XYZ/SD", 1},
+        // Done by TUVO itself, not by the shell.
+        {"false|CD \\", 0},
+    };
+    for (const Case& c_case : cases) {
+        const RunResult r = pipe_run(c, c_case.command);
+        EXPECT_EQ(r.exit_code, c_case.exit_code) << c_case.command << "\n" << r.out << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace tuvo::test
