@@ -76,7 +76,8 @@ class ListBrowser {
   public:
     ListBrowser(Screen& screen, Keyboard& keyboard, LineStyle& style, const BrowserLayout& layout);
 
-    // Paints the first page shown and reads keys until the user leaves.
+    // Paints the first page shown and reads keys until the user leaves. In a pipe run,
+    // where nobody turns the pages, prints every page once as it stands and ends as Esc does.
     BrowseResult browse();
 
     // Paints the page from the top entry (the current entry stays current).
@@ -123,6 +124,9 @@ class ListBrowser {
 
   private:
     Key read_key();
+    BrowseResult print_every_page();
+    // Paints the page from the top entry; the entry after the last one painted.
+    std::size_t paint_from_top();
     void open_list_window();
     void write_line_at(std::size_t index, int row);
     KeyResult scroll_down();

@@ -11,6 +11,7 @@
 #include "command/messages.h"
 #include "command/viewer/open_file_source.h"
 #include "files/list_browser.h"
+#include "screen/questions.h"
 #include "system/program_files.h"
 #include "tools/help_file.h"
 
@@ -117,6 +118,7 @@ class TopicListStyle : public LineStyle {
 };
 
 void show_topic_list(HelpSession& help) {
+    print_screen_before_list_in_pipe_run(help.state.screen, help.state.keyboard);
     TopicListStyle style(help);
     style.paint_frame();
     Screen& screen = help.state.screen;

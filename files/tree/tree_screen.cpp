@@ -9,6 +9,7 @@
 #include "files/tree/directory_tree.h"
 #include "files/tree/key_summary.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/file_entry.h"
 
 namespace tuvo {
@@ -184,6 +185,7 @@ void draw_tree_frame(Screen& screen, const TreeTable& tree) {
 
 TreeScreenOutcome show_tree_screen(ProgramState& state) {
     Screen& screen = state.screen;
+    print_screen_before_list_in_pipe_run(screen, state.keyboard);
     screen.save(1);
     screen.set_tracking(false);
     draw_tree_frame(screen, state.tree);
