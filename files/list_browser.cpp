@@ -35,7 +35,8 @@ ListBrowser::ListBrowser(Screen& screen, Keyboard& keyboard, LineStyle& style,
       width_(layout.width),
       page_height_(std::max(layout.page_height, 1)),
       entry_count_(layout.entry_count),
-      restore_area_(layout.restore_area) {}
+      restore_area_(layout.restore_area),
+      enter_as_ins_(layout.enter_as_ins) {}
 
 BrowseResult ListBrowser::browse() {
     base_ = screen_.state();
@@ -43,7 +44,8 @@ BrowseResult ListBrowser::browse() {
     if (keyboard_.pipe_run()) return print_every_page();
     paint_page();
     for (;;) {
-        const Key key = read_key();
+        Key key = read_key();
+        if (enter_as_ins_ && key.is(ascii::kEnter)) key = Key::ext(scan::kIns);
         KeyResult result = KeyResult::wait;
         if (key.is(ascii::kEsc)) {
             result = KeyResult::done;

@@ -60,6 +60,9 @@ struct BrowserLayout {
     int page_height = 1;                    // list lines on screen
     std::size_t entry_count = 0;
     int restore_area = 1;  // the save area put back at Esc and Ctrl+C (0: none)
+    // Enter does what Ins of the key set does, for keyboards without an Insert key
+    // (where Ins chooses an entry, not where it marks one).
+    bool enter_as_ins = false;
 };
 
 // A column of a list area, counted from column 1 of the browser's window.
@@ -142,6 +145,7 @@ class ListBrowser {
     int page_height_;
     std::size_t entry_count_;
     int restore_area_;
+    bool enter_as_ins_;
     std::size_t top_ = 1;
     std::size_t current_ = 1;
     WindowState base_{};

@@ -46,7 +46,7 @@ constexpr int kHelpBoxLastRow = 22;
 constexpr std::array<PlacedText, 5> kHelpLines = {{
     {1, 8, "  F1 - name"},
     {1, 9, "  F2 - size"},
-    {1, 11, " Ins - chdir"},
+    {1, 11, " Ins/\x11\xD9 chdir"},
     {1, 12, " Esc - done"},
     {1, 13, "  ^C - quit"},
 }};
@@ -196,6 +196,7 @@ TreeScreenOutcome show_tree_screen(ProgramState& state) {
     layout.first_row = kFirstRow;
     layout.width = kListWidth;
     layout.page_height = screen.rows() - kRowsBesideTheList;
+    layout.enter_as_ins = true;
     layout.entry_count = state.tree.directories.size();
     ListBrowser browser(screen, state.keyboard, style, layout);
     TreeScreenOutcome outcome;
