@@ -102,6 +102,10 @@ std::string program_help() {
     }
     text +=
         "\n"
+        "A key script's keys answer the reads that wait for a key; a key written {~KEY}\n"
+        "(such as {~Ctrl+C} or {~x}) is typed ahead: it goes to the next read, also one\n"
+        "that only looks for a key during long work, and to a running shell command.\n"
+        "\n"
         "Environment:\n"
         "  TUVO_DRIVES    drive mappings when no --drive is given, e.g. \"C=/;D=/home/me\"\n"
         "  TUVO_PRINTER   printer destination when no --printer is given\n"

@@ -38,11 +38,8 @@ constexpr std::string_view kHeadings =
 constexpr std::array<ListColumn, 3> kListColumns = {{{2, 4}, {7, 8}, {16, 64}}};
 
 // The key summary of F10: a double box in the menu colours with its titles on
-// its edges, and the continue prompt on its last line.
+// its edges, and the continue prompt on the screen's last row.
 constexpr std::string_view kHelpBox = "630815150701";
-constexpr int kHelpBoxCol = 63;
-constexpr int kHelpBoxWidth = 15;
-constexpr int kHelpBoxLastRow = 22;
 constexpr std::array<PlacedText, 5> kHelpLines = {{
     {1, 8, "  F1 - name"},
     {1, 9, "  F2 - size"},
@@ -56,7 +53,6 @@ constexpr std::array<PlacedText, 4> kHelpTitles = {{
     {63, 15, " Sort "},
     {63, 18, " Other "},
 }};
-constexpr std::string_view kContinuePrompt = " Press any key to continue ";
 
 // A count in a field of `width`: the number, or in thousands (K) or millions (M)
 // rounded up when it does not fit.
@@ -153,12 +149,11 @@ KeyResult TreeStyle::help(ListBrowser& browser, std::uint8_t) {
     screen.save(3);
     screen.set_colour(state_.settings.menu_fg, state_.settings.menu_bg);
     draw_key_summary(screen, kHelpBox, kHelpLines, kHelpTitles);
-    screen.set_reverse(true);
-    // The prompt is wider than the box: it ends at the box's right edge.
-    screen.move_to(kHelpBoxCol + kHelpBoxWidth - static_cast<int>(kContinuePrompt.size()),
-                   kHelpBoxLastRow);
-    screen.write(kContinuePrompt);
-    screen.set_reverse(false);
+    // The prompt is wider than the box: it stands on the screen's last row.
+    screen.full_window();
+    screen.move_to(1, screen.rows());
+    write_continue_prompt(screen);
+    screen.clear_to_eol();
     read_raw_key(screen, browser.keyboard());
     screen.restore(3);
     return KeyResult::wait;

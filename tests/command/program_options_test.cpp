@@ -98,6 +98,11 @@ TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
     }
     for (const std::string line : {"TUVO_DRIVES", "TUVO_PRINTER", "TUVO_CWD_FILE", "man tuvo"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    // The typed-ahead keys of a key script, in the help, the manual and the README.
+    const std::string readme = read_file(std::string(TUVO_SOURCE_DIR) + "/README.md");
+    EXPECT_NE(help.out.find("{~KEY}"), std::string::npos) << help.out;
+    EXPECT_NE(manual.find("{~Ctrl+C}"), std::string::npos);
+    EXPECT_NE(readme.find("`{~KEY}`"), std::string::npos);
 }
 
 // Only words that begin with "--", and -h, are options: any other word that begins

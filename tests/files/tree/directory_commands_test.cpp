@@ -212,6 +212,8 @@ TEST(TreeCommand, KeysOfTheTreeScreen) {
     for (const char* part :
          {"║ PgUp │ PgDn ║", "║  F2 - size  ║", "║ Ins/◄┘ chdir║", " Press any key to continue"})
         EXPECT_NE(help.dump.find(part), std::string::npos) << part << "\n" << help.dump;
+    // The prompt is wider than the box: it stands on the last row, as on every F10 screen.
+    EXPECT_EQ(help.row(25), " Press any key to continue") << help.dump;
     const RunResult after_help = run_keys(c, "/TD{Enter}{F10}x");
     EXPECT_EQ(after_help.dump.find("Ins/◄┘ chdir"), std::string::npos) << after_help.dump;
     EXPECT_EQ(paths_of(tree_lines(after_help)).size(), 4u);
