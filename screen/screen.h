@@ -113,12 +113,12 @@ class Screen {
     bool trimmed() const { return trimmed_; }
     // Vertical mode: the cursor moves down after each character instead of right.
     void set_vertical(bool on) { vertical_ = on; }
+    // Whether vertical mode is on.
+    bool vertical() const { return vertical_; }
     // Long rows, for a run whose rows are printed rather than shown: text written past
     // the right edge of a full-width window is kept beyond the row's last column instead
     // of landing in it, and whole_row_text() and the rows that scroll off carry it.
     void set_long_rows(bool on) { long_rows_ = on; }
-    // Whether vertical mode is on.
-    bool vertical() const { return vertical_; }
 
     // --- specials ---------------------------------------------------------------
     // The clear operations write the fill cell; with fill character 0 they only recolour.
