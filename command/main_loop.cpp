@@ -127,6 +127,8 @@ class MainLoop {
             take_piece(loop_.input_line, loop_.scan, state_.settings.command_separator);
         loop_.current_command = piece;
         if (piece.empty()) return;
+        // Only the last piece run can give the run the status of a shell command.
+        state_.run_status.shell_status.reset();
         if (piece.front() == '=' && run_configuration_line(state_, piece)) return;
         if (line_from_file_ && !run_directive(piece)) return;
         make_saved_drive_current(state_);

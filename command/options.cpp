@@ -1,6 +1,7 @@
-// Reading the program's options. Options come first: every word that begins
-// with "-" before the command is an option, "--" ends them, and the first other
-// word starts the DOS command tail.
+// Reading the program's options. Options come first: the words that begin
+// with "--" and "-h" are options, "--" ends them, and the first other word
+// starts the DOS command tail, even one that begins with a single "-" (a
+// command such as -*.BAK/SD or -5+3/MA).
 #include "command/options.h"
 
 #include <array>
@@ -82,8 +83,9 @@ std::string program_help() {
         "usage: tuvo [OPTION]... [--] [COMMAND...]\n"
         "A keyboard-driven file manager with its own command language.\n"
         "With a COMMAND, TUVO runs it once and ends (for example: tuvo '*.TXT /SD');\n"
-        "without one it shows its prompt. Words after -- are the command even when\n"
-        "they begin with '-'.\n"
+        "without one it shows its prompt. A word that begins with a single '-' starts\n"
+        "the command (tuvo '-*.BAK/SD'); words after -- are the command whatever they\n"
+        "begin with.\n"
         "\n"
         "Options:\n";
     for (const auto& spec : kOptions) {
@@ -100,6 +102,10 @@ std::string program_help() {
     }
     text +=
         "\n"
+        "A key script's keys answer the reads that wait for a key; a key written {~KEY}\n"
+        "(such as {~Ctrl+C} or {~x}) is typed ahead: it goes to the next read, also one\n"
+        "that only looks for a key during long work, and to a running shell command.\n"
+        "\n"
         "Environment:\n"
         "  TUVO_DRIVES    drive mappings when no --drive is given, e.g. \"C=/;D=/home/me\"\n"
         "  TUVO_PRINTER   printer destination when no --printer is given\n"
@@ -107,7 +113,8 @@ std::string program_help() {
         "\n"
         "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
         "a difference, /TF found nothing or a tree left directories out; 2 bad options or a\n"
-        "refused start; 128+N after signal N.\n"
+        "refused start; 128+N after signal N. A one-shot run whose last piece is a shell\n"
+        "command ends with its status.\n"
         "\n"
         "The manual: man tuvo\n";
     return text;
@@ -118,7 +125,7 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (word.size() < 2 || word[0] != '-') break;
+        if (!word.starts_with("--") && word != "-h") break;
         const OptionSpec* spec = find_option(word);
         if (spec == nullptr) {
             error = "tuvo: unknown option " + word;

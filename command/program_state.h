@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,15 +70,19 @@ struct MenuMemory {
 };
 
 // What a run has met that its exit status tells a script: a numbered message
-// shown, a comparison that found a difference, a search that found nothing.
+// shown, a comparison that found a difference, a search that found nothing, and
+// the status of a shell command that was the last piece run.
 struct RunStatus {
     bool message_shown = false;
     bool difference_found = false;
     bool search_ran = false;
     bool match_found = false;
+    std::optional<int> shell_status;  // kept only while no other piece has run after it
 
-    // A one-shot run ends with 0 when none of these happened, else with 1.
+    // A one-shot run that ended with a shell command ends with its status, as a shell
+    // script does; any other ends with 0 when none of these happened, else with 1.
     int one_shot_exit_code() const {
+        if (shell_status) return *shell_status;
         return message_shown || difference_found || (search_ran && !match_found) ? 1 : 0;
     }
 };

@@ -15,6 +15,7 @@
 #include "files/list_browser.h"
 #include "platform/text.h"
 #include "screen/keys.h"
+#include "screen/questions.h"
 #include "system/drive_services.h"
 #include "system/file_search.h"
 #include "system/selection.h"
@@ -241,6 +242,7 @@ class DuplicatesStyle : public LineStyle {
 void browse_duplicates(ProgramState& state, ExecutionContext& context,
                        const std::vector<DuplicateEntry>& entries) {
     Screen& screen = state.screen;
+    print_screen_before_list_in_pipe_run(screen, state.keyboard);
     screen.save(kSaveArea);
     screen.full_window();
     screen.clear_window();

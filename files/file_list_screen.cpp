@@ -371,6 +371,7 @@ ListScreenOutcome show_file_list_screen(ProgramState& state, ExecutionContext& c
         write_list_totals(screen, list.count(), list.total_bytes(), list.marked_count(),
                           list.marked_bytes());
     } else {
+        print_screen_before_list_in_pipe_run(screen, state.keyboard);
         screen.save(1);
         screen.save(2);
         screen.direct_to(2);

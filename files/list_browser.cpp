@@ -35,14 +35,17 @@ ListBrowser::ListBrowser(Screen& screen, Keyboard& keyboard, LineStyle& style,
       width_(layout.width),
       page_height_(std::max(layout.page_height, 1)),
       entry_count_(layout.entry_count),
-      restore_area_(layout.restore_area) {}
+      restore_area_(layout.restore_area),
+      enter_as_ins_(layout.enter_as_ins) {}
 
 BrowseResult ListBrowser::browse() {
     base_ = screen_.state();
     screen_.set_tracking(false);
+    if (keyboard_.pipe_run()) return print_every_page();
     paint_page();
     for (;;) {
-        const Key key = read_key();
+        Key key = read_key();
+        if (enter_as_ins_ && key.is(ascii::kEnter)) key = Key::ext(scan::kIns);
         KeyResult result = KeyResult::wait;
         if (key.is(ascii::kEsc)) {
             result = KeyResult::done;
@@ -70,6 +73,16 @@ BrowseResult ListBrowser::browse() {
                 return finish(BrowseResult::left);
         }
     }
+}
+
+BrowseResult ListBrowser::print_every_page() {
+    for (;;) {
+        const std::size_t next = paint_from_top();
+        keyboard_.print_screen();
+        if (next > entry_count_) break;
+        show_from(next);
+    }
+    return finish(BrowseResult::done);
 }
 
 BrowseResult ListBrowser::finish(BrowseResult result) {
@@ -106,6 +119,10 @@ void ListBrowser::write_line_at(std::size_t index, int row) {
 }
 
 void ListBrowser::paint_page() {
+    (void)paint_from_top();
+}
+
+std::size_t ListBrowser::paint_from_top() {
     if (!on_page(current_)) current_ = top_;
     std::size_t index = top_;
     int row = first_row_;
@@ -122,6 +139,7 @@ void ListBrowser::paint_page() {
         style_.clear_rows(*this, row, page_height_ - lines);
     }
     enter_base_window();
+    return index;
 }
 
 void ListBrowser::rewrite_current_line() {

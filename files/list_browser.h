@@ -60,6 +60,9 @@ struct BrowserLayout {
     int page_height = 1;                    // list lines on screen
     std::size_t entry_count = 0;
     int restore_area = 1;  // the save area put back at Esc and Ctrl+C (0: none)
+    // Enter does what Ins of the key set does, for keyboards without an Insert key
+    // (where Ins chooses an entry, not where it marks one).
+    bool enter_as_ins = false;
 };
 
 // A column of a list area, counted from column 1 of the browser's window.
@@ -76,7 +79,8 @@ class ListBrowser {
   public:
     ListBrowser(Screen& screen, Keyboard& keyboard, LineStyle& style, const BrowserLayout& layout);
 
-    // Paints the first page shown and reads keys until the user leaves.
+    // Paints the first page shown and reads keys until the user leaves. In a pipe run,
+    // where nobody turns the pages, prints every page once as it stands and ends as Esc does.
     BrowseResult browse();
 
     // Paints the page from the top entry (the current entry stays current).
@@ -123,6 +127,9 @@ class ListBrowser {
 
   private:
     Key read_key();
+    BrowseResult print_every_page();
+    // Paints the page from the top entry; the entry after the last one painted.
+    std::size_t paint_from_top();
     void open_list_window();
     void write_line_at(std::size_t index, int row);
     KeyResult scroll_down();
@@ -138,6 +145,7 @@ class ListBrowser {
     int page_height_;
     std::size_t entry_count_;
     int restore_area_;
+    bool enter_as_ins_;
     std::size_t top_ = 1;
     std::size_t current_ = 1;
     WindowState base_{};

@@ -22,6 +22,8 @@ class HeadlessBackend final : public Backend {
 
     void attach(Screen& screen) override {
         if (!output_) return;
+        // Rows are printed, not shown: a long line is printed whole.
+        screen.set_long_rows(pipe_run_);
         screen.set_scroll_receiver([this](std::string_view line) { output_->write_line(line); });
     }
 
@@ -62,10 +64,10 @@ class HeadlessBackend final : public Backend {
     // The screen's rows to the last that is not blank, or to row at_least when that is lower.
     void write_rows(const Screen& screen, int at_least) {
         int last = screen.rows();
-        while (last > at_least && screen.row_text(last).empty())
+        while (last > at_least && screen.whole_row_text(last).empty())
             --last;
         for (int row = 1; row <= last; ++row)
-            output_->write_line(screen.row_text(row));
+            output_->write_line(screen.whole_row_text(row));
     }
 
     std::optional<platform::StandardOutput> output_;

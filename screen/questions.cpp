@@ -24,6 +24,13 @@ bool skip_wait_in_pipe_run(Screen& screen, Keyboard& keyboard) {
     return true;
 }
 
+void print_screen_before_list_in_pipe_run(Screen& screen, Keyboard& keyboard) {
+    if (!keyboard.pipe_run()) return;
+    keyboard.print_screen();
+    screen.full_window();
+    screen.clear_window();
+}
+
 bool ask_continue(Screen& screen, Keyboard& keyboard) {
     if (skip_wait_in_pipe_run(screen, keyboard)) return true;
     screen.write(kContinueQuestion);

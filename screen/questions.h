@@ -23,6 +23,11 @@ void write_continue_prompt(Screen& screen);
 // window cleared for the next page.
 bool skip_wait_in_pipe_run(Screen& screen, Keyboard& keyboard);
 
+// In a pipe run, before a display that covers the whole screen and pages through a
+// list: what the screen shows so far is printed now, so that it comes out before the
+// list's pages, and the screen is left clear, as if those lines had scrolled off.
+void print_screen_before_list_in_pipe_run(Screen& screen, Keyboard& keyboard);
+
 // The continue question at the cursor and one key; the question line is erased.
 // False when the answer is Esc. Not asked in a pipe run (true).
 bool ask_continue(Screen& screen, Keyboard& keyboard);

@@ -104,6 +104,17 @@ void cells_to_utf8(const Cell* cells, int count, std::string& text) {
     }
 }
 
+// After a row's text as cells_to_utf8 gives it: the text kept beyond its last column,
+// with the blanks at the row's end that the row's text leaves out.
+void append_beyond(const Cell* cells, const std::string& beyond, std::string& text) {
+    if (beyond.empty()) return;
+    int used = Screen::kColumns;
+    while (used > 0 && cells[used - 1].ch == U' ' && cells[used - 1].marks[0] == 0)
+        --used;
+    text.append(static_cast<std::size_t>(Screen::kColumns - used), ' ');
+    text += beyond;
+}
+
 // The glyph of a byte; the printable ASCII bytes show as themselves.
 char32_t glyph_of(char byte) {
     const auto b = static_cast<std::uint8_t>(byte);
@@ -146,8 +157,10 @@ Screen::Screen(int rows) : rows_(rows == kMaxRows ? kMaxRows : 25) {
 void Screen::set_rows(int rows) {
     rows_ = rows == kMaxRows ? kMaxRows : 25;
     // Rows outside the mode are blank, so that switching back shows no stale text.
-    for (int row = rows_ + 1; row <= kMaxRows; ++row)
+    for (int row = rows_ + 1; row <= kMaxRows; ++row) {
         std::fill_n(display_.row(row), kColumns, Cell{});
+        display_.beyond(row).clear();
+    }
     full_window();
     ++generation_;
 }
@@ -241,22 +254,50 @@ void Screen::write_text(std::string_view text, bool raw) {
         put_run(text.substr(i, end - i));
         i = end;
     }
-    settle();
+    settle_after_output();
+}
+
+bool Screen::long_row() const {
+    return long_rows_ && !vertical_ && state_.origin_col == 1 && state_.width == kColumns;
+}
+
+bool Screen::past_the_edge() const {
+    return long_row() && state_.col == kColumns && (past_edge_ || wrote_last_cell_);
+}
+
+void Screen::keep_beyond(int screen_row, std::string_view run) {
+    std::string& beyond = target().beyond(screen_row);
+    for (const char byte : run)
+        cp437::append_utf8(beyond, glyph_of(byte));
+    wrote_last_cell_ = true;
 }
 
 void Screen::put_run(std::string_view run) {
+    const int screen_row = state_.origin_row + state_.row - 1;
+    if (past_the_edge()) {
+        keep_beyond(screen_row, run);
+        return;
+    }
     // Across the row in one pass. At the window's edge the cursor stays, so the
-    // characters beyond it all land in the last cell and the run's last one remains.
-    Cell* cells = target().row(state_.origin_row + state_.row - 1) + (state_.origin_col - 1);
+    // characters beyond it all land in the last cell and the run's last one remains;
+    // long rows keep them beyond it instead.
+    Cell* cells = target().row(screen_row) + (state_.origin_col - 1);
     const std::uint8_t attr = attribute();
     const auto room = static_cast<std::size_t>(state_.width - state_.col + 1);
     const std::size_t shown = std::min(run.size(), room);
     Cell* at = cells + (state_.col - 1);
     for (std::size_t k = 0; k < shown; ++k)
         at[k] = Cell{glyph_of(run[k]), attr};
-    if (run.size() > room) cells[state_.width - 1] = Cell{glyph_of(run.back()), attr};
     state_.col = static_cast<int>(std::min<std::size_t>(
         static_cast<std::size_t>(state_.col) + run.size(), static_cast<std::size_t>(state_.width)));
+    wrote_last_cell_ = false;
+    if (run.size() < room) return;
+    if (long_row()) {
+        target().beyond(screen_row).clear();
+        keep_beyond(screen_row, run.substr(room));
+    } else if (run.size() > room) {
+        cells[state_.width - 1] = Cell{glyph_of(run.back()), attr};
+    }
 }
 
 void Screen::write_char32(char32_t ch) {
@@ -265,7 +306,7 @@ void Screen::write_char32(char32_t ch) {
     } else {
         put_glyph(ch);
     }
-    settle();
+    settle_after_output();
 }
 
 void Screen::write_item(std::string_view value, std::size_t capacity) {
@@ -303,8 +344,14 @@ void Screen::write_byte(std::uint8_t byte, bool raw) {
 }
 
 void Screen::put_glyph(char32_t ch) {
-    target_cell(state_.origin_col + state_.col - 1, state_.origin_row + state_.row - 1) =
-        Cell{ch, attribute()};
+    const int screen_row = state_.origin_row + state_.row - 1;
+    if (past_the_edge()) {
+        cp437::append_utf8(target().beyond(screen_row), ch);
+        return;
+    }
+    target_cell(state_.origin_col + state_.col - 1, screen_row) = Cell{ch, attribute()};
+    wrote_last_cell_ = long_row() && state_.col == kColumns;
+    if (wrote_last_cell_) target().beyond(screen_row).clear();
     // At the window's edge the cursor stays, so the next character overwrites the last one.
     if (vertical_) {
         if (state_.row < state_.height) ++state_.row;
@@ -314,6 +361,7 @@ void Screen::put_glyph(char32_t ch) {
 }
 
 void Screen::backspace() {
+    past_edge_ = wrote_last_cell_ = false;
     if (state_.col > 1) --state_.col;
 }
 
@@ -343,6 +391,7 @@ void Screen::scroll_window_up() {
     if (directed_area_ == 0 && top == 1 && left == 1 && state_.width == kColumns) {
         if (scroll_receiver_) {
             cells_to_utf8(&target_cell(1, 1), kColumns, scroll_line_);
+            append_beyond(&target_cell(1, 1), target().beyond(1), scroll_line_);
             scroll_receiver_(scroll_line_);
         } else {
             // Once the record is full, the oldest line's storage takes the new one.
@@ -352,6 +401,7 @@ void Screen::scroll_window_up() {
                 scrolled_off_.pop_front();
             }
             cells_to_utf8(&target_cell(1, 1), kColumns, line);
+            append_beyond(&target_cell(1, 1), target().beyond(1), line);
             scrolled_off_.push_back(std::move(line));
         }
     }
@@ -363,11 +413,13 @@ void Screen::scroll_window_up() {
     }
     const Cell blank = shift_fill();
     std::fill_n(&target_cell(left, bottom), state_.width, blank);
+    if (state_.width == kColumns) target().beyond(bottom).clear();
 }
 
 // --- specials ---------------------------------------------------------------------
 
 void Screen::fill_cells(int screen_row, int first_col, int last_col) {
+    if (last_col == kColumns && state_.fill_char != 0) target().beyond(screen_row).clear();
     const std::uint8_t attr = attribute();
     for (int col = first_col; col <= last_col; ++col) {
         Cell& c = target_cell(col, screen_row);
@@ -417,6 +469,7 @@ void Screen::insert_line() {
             std::copy_n(&target_cell(left, row - 1), state_.width, &target_cell(left, row));
     }
     std::fill_n(&target_cell(left, cursor_row), state_.width, shift_fill());
+    if (state_.width == kColumns) target().beyond(cursor_row).clear();
     settle();
 }
 
@@ -431,6 +484,7 @@ void Screen::delete_line() {
             std::copy_n(&target_cell(left, row + 1), state_.width, &target_cell(left, row));
     }
     std::fill_n(&target_cell(left, bottom), state_.width, shift_fill());
+    if (state_.width == kColumns) target().beyond(bottom).clear();
     settle();
 }
 
@@ -611,7 +665,15 @@ void Screen::set_tracking(bool on) {
     settle();
 }
 
+void Screen::settle_after_output() {
+    // Output that ends past the edge leaves the cursor there until it moves.
+    const bool past_edge = wrote_last_cell_;
+    settle();
+    past_edge_ = past_edge;
+}
+
 void Screen::settle() {
+    past_edge_ = wrote_last_cell_ = false;
     if (directed_area_ != 0) return;
     if (tracking_) {
         hw_col_ = state_.origin_col + state_.col - 1;
@@ -626,6 +688,12 @@ std::string Screen::row_text(int row) const {
     if (row < 1 || row > rows_) return {};
     std::string text;
     cells_to_utf8(display_.row(row), kColumns, text);
+    return text;
+}
+
+std::string Screen::whole_row_text(int row) const {
+    std::string text = row_text(row);
+    if (row >= 1 && row <= rows_) append_beyond(display_.row(row), display_.beyond(row), text);
     return text;
 }
 

@@ -115,6 +115,10 @@ class Screen {
     void set_vertical(bool on) { vertical_ = on; }
     // Whether vertical mode is on.
     bool vertical() const { return vertical_; }
+    // Long rows, for a run whose rows are printed rather than shown: text written past
+    // the right edge of a full-width window is kept beyond the row's last column instead
+    // of landing in it, and whole_row_text() and the rows that scroll off carry it.
+    void set_long_rows(bool on) { long_rows_ = on; }
 
     // --- specials ---------------------------------------------------------------
     // The clear operations write the fill cell; with fill character 0 they only recolour.
@@ -199,6 +203,8 @@ class Screen {
     std::string dump_attrs() const;
     // One row as UTF-8, trailing blanks removed.
     std::string row_text(int row) const;
+    // One row as row_text() gives it, followed by the text kept beyond its last column.
+    std::string whole_row_text(int row) const;
     // A counter that changes whenever a cell of the display changes (for backends).
     std::uint64_t generation() const { return generation_; }
 
@@ -217,6 +223,13 @@ class Screen {
                               order[static_cast<std::size_t>(screen_row - 1)]) *
                           kColumns];
         }
+        // The text written beyond a row's last column (long rows).
+        std::string& beyond(int screen_row) {
+            return beyond_rows[order[static_cast<std::size_t>(screen_row - 1)]];
+        }
+        const std::string& beyond(int screen_row) const {
+            return beyond_rows[order[static_cast<std::size_t>(screen_row - 1)]];
+        }
         // Rows first..last (screen rows) move up by one; row first comes back as row last.
         void rotate_up(int first, int last);
         // Rows first..last move down by one; row last comes back as row first.
@@ -224,6 +237,7 @@ class Screen {
 
         std::array<Cell, kColumns * kMaxRows> cells{};
         std::array<std::uint8_t, kMaxRows> order{};
+        std::array<std::string, kMaxRows> beyond_rows{};
     };
     struct SaveArea {
         Grid cells{};
@@ -260,12 +274,16 @@ class Screen {
     void put_run(std::string_view run);
     void write_byte(std::uint8_t byte, bool raw);
     void put_glyph(char32_t ch);
+    bool long_row() const;
+    bool past_the_edge() const;
+    void keep_beyond(int screen_row, std::string_view run);
     void backspace();
     void scroll_window_up();
     void fill_cells(int screen_row, int first_col, int last_col);
     Cell shift_fill() const;
     void select_style(int style);
     void settle();
+    void settle_after_output();
     void clamp_cursor();
 
     int rows_;
@@ -275,6 +293,12 @@ class Screen {
     WindowState state_;
     bool trimmed_ = false;
     bool vertical_ = false;
+    bool long_rows_ = false;
+    // Long rows: the cursor stands past the window's last cell, which this output wrote
+    // (wrote_last_cell_, until the output ends) or the output before it (past_edge_,
+    // until the cursor moves).
+    bool wrote_last_cell_ = false;
+    bool past_edge_ = false;
     bool monochrome_ = false;
     bool tracking_ = true;
     int hw_col_ = 1;

@@ -30,14 +30,18 @@ constexpr int kCodesPerColumn = 16;
 constexpr int kCodesPerPage = kCodesPerColumn * 4;
 constexpr int kSaveArea = 4;
 
+// The dividing lines come between the heading and the legend: their tees stand on the
+// top edge in the heading's blanks between the columns, the legend over their feet.
 void paint_frame(Screen& screen) {
     screen.draw_box(kFrame);
     screen.full_window();
-    for (std::string_view divider : kDividers)
-        screen.draw_line(divider);
     screen.set_reverse(true);
     screen.move_to(kTitleColumn, 1);
     screen.write(kTitle);
+    screen.set_reverse(false);
+    for (std::string_view divider : kDividers)
+        screen.draw_line(divider);
+    screen.set_reverse(true);
     screen.move_to(kLegendColumn, kLegendRow);
     screen.write(kLegend);
     screen.set_reverse(false);

@@ -1,7 +1,7 @@
 // The help viewer over the help file: the file found by the program-file
 // locator, a topic shown by the viewer in its pop-up form with the topic's
 // title on the status line, and the topic list with its key legend, browsed
-// in the list browser; Ins shows the topic under the cursor and comes back to
+// in the list browser; Ins or Enter shows the topic under the cursor and comes back to
 // the list where it was.
 #include "tools/help.h"
 
@@ -11,6 +11,7 @@
 #include "command/messages.h"
 #include "command/viewer/open_file_source.h"
 #include "files/list_browser.h"
+#include "screen/questions.h"
 #include "system/program_files.h"
 #include "tools/help_file.h"
 
@@ -23,8 +24,8 @@ constexpr int kSaveArea = 3;
 // The key legend: a double frame at column 65, its interior the window.
 constexpr std::string_view kLegendFrame = "650110160701";
 constexpr std::array<std::string_view, 8> kLegend = {
-    " Home\xB3 End", " PgUp\xB3 PgDn", "    \x18\xB3\x19", "    \x1B\xB3\x1A",
-    " 1st letter",   " Ins - select",  " Esc - done",      "  ^C - quit",
+    " Home\xB3 End", " PgUp\xB3 PgDn",       "    \x18\xB3\x19", "    \x1B\xB3\x1A",
+    " 1st letter",   " Ins/\x11\xD9 select", " Esc - done",      "  ^C - quit",
 };
 
 // The list: a double frame from column 1 to 42, the titles from row 2.
@@ -117,6 +118,7 @@ class TopicListStyle : public LineStyle {
 };
 
 void show_topic_list(HelpSession& help) {
+    print_screen_before_list_in_pipe_run(help.state.screen, help.state.keyboard);
     TopicListStyle style(help);
     style.paint_frame();
     Screen& screen = help.state.screen;
@@ -126,6 +128,7 @@ void show_topic_list(HelpSession& help) {
     layout.width = kListWidth;
     layout.page_height = screen.rows() - 2;
     layout.entry_count = kHelpFileTopics;
+    layout.enter_as_ins = true;
     layout.restore_area = 0;
     ListBrowser browser(screen, help.state.keyboard, style, layout);
     browser.browse();

@@ -26,13 +26,14 @@ constexpr std::string_view kProgramName = "TUVO 6.01";
 constexpr int kProgramNameColumn = 69;
 constexpr std::uint8_t kDoubleLine = 0xCD;
 
-constexpr std::array<LegendKey, 8> kBarLegend{{
+constexpr std::array<LegendKey, 9> kBarLegend{{
     {"\x1B", " "},
     {"\x1A", " "},
     {"\x18", " "},
     {"\x19", " "},
     {"", " Move    "},
-    {"Ins", " Select    "},
+    {"Ins", "/"},
+    {kEnterSymbol, " Select    "},
     {"F10", " Help    "},
     {"Esc", " Exit menu    "},
 }};

@@ -93,6 +93,7 @@ bool run_interpreter(ProgramState& state, std::string_view command) {
         show_message_line(state, Message{MessageId::shell_not_found, {}});
         return false;
     }
+    state.run_status.shell_status = outcome.exit_status;
     if (state.settings.timing) show_line(state.screen, timing_line(start, stop));
     // A last directory outside every drive leaves the current directory as it was.
     if (outcome.final_directory) (void)state.drives.adopt_host_directory(*outcome.final_directory);

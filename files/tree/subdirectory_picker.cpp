@@ -20,7 +20,7 @@ constexpr std::size_t kMostNames = 50;
 // The key summary: a double box at column 66, row 1, its interior the window.
 constexpr std::string_view kHelpBox = "660112150701";
 constexpr std::array<PlacedText, 3> kHelpLines = {{
-    {1, 8, " Ins - chdir"},
+    {1, 8, " Ins/\x11\xD9 chdir"},
     {1, 9, " Esc - done"},
     {1, 10, "  ^C - quit"},
 }};
@@ -129,6 +129,7 @@ PickedSubdirectory pick_subdirectory(ProgramState& state, std::string_view brigh
     layout.first_row = kFirstRow;
     layout.width = screen.window_width();
     layout.page_height = screen.window_height() - kRowsAboveTheList;
+    layout.enter_as_ins = true;
     layout.entry_count = names.size();
     ListBrowser browser(screen, state.keyboard, style, layout);
     if (browser.browse() != BrowseResult::left) {

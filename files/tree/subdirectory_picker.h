@@ -16,7 +16,7 @@ struct PickedSubdirectory {
 };
 
 // Shows the picker over the screen (area 1 keeps the screen, unless the
-// function-key window's area 1 already does) until a name is picked (Ins) or
+// function-key window's area 1 already does) until a name is picked (Ins or Enter) or
 // the user leaves (Esc, Ctrl+C); the screen under it is back either way.
 // `bright_name` is shown bright when it is among the names. None: nothing is shown.
 PickedSubdirectory pick_subdirectory(ProgramState& state, std::string_view bright_name);

@@ -9,6 +9,7 @@
 #include "files/tree/directory_tree.h"
 #include "files/tree/key_summary.h"
 #include "screen/field_entry.h"
+#include "screen/questions.h"
 #include "system/file_entry.h"
 
 namespace tuvo {
@@ -38,15 +39,12 @@ constexpr std::string_view kHeadings =
 constexpr std::array<ListColumn, 3> kListColumns = {{{2, 4}, {7, 8}, {16, 64}}};
 
 // The key summary of F10: a double box in the menu colours with its titles on
-// its edges, and the continue prompt on its last line.
+// its edges, and the continue prompt on the screen's last row.
 constexpr std::string_view kHelpBox = "630815150701";
-constexpr int kHelpBoxCol = 63;
-constexpr int kHelpBoxWidth = 15;
-constexpr int kHelpBoxLastRow = 22;
 constexpr std::array<PlacedText, 5> kHelpLines = {{
     {1, 8, "  F1 - name"},
     {1, 9, "  F2 - size"},
-    {1, 11, " Ins - chdir"},
+    {1, 11, " Ins/\x11\xD9 chdir"},
     {1, 12, " Esc - done"},
     {1, 13, "  ^C - quit"},
 }};
@@ -56,7 +54,6 @@ constexpr std::array<PlacedText, 4> kHelpTitles = {{
     {63, 15, " Sort "},
     {63, 18, " Other "},
 }};
-constexpr std::string_view kContinuePrompt = " Press any key to continue ";
 
 // A count in a field of `width`: the number, or in thousands (K) or millions (M)
 // rounded up when it does not fit.
@@ -153,12 +150,11 @@ KeyResult TreeStyle::help(ListBrowser& browser, std::uint8_t) {
     screen.save(3);
     screen.set_colour(state_.settings.menu_fg, state_.settings.menu_bg);
     draw_key_summary(screen, kHelpBox, kHelpLines, kHelpTitles);
-    screen.set_reverse(true);
-    // The prompt is wider than the box: it ends at the box's right edge.
-    screen.move_to(kHelpBoxCol + kHelpBoxWidth - static_cast<int>(kContinuePrompt.size()),
-                   kHelpBoxLastRow);
-    screen.write(kContinuePrompt);
-    screen.set_reverse(false);
+    // The prompt is wider than the box: it stands on the screen's last row.
+    screen.full_window();
+    screen.move_to(1, screen.rows());
+    write_continue_prompt(screen);
+    screen.clear_to_eol();
     read_raw_key(screen, browser.keyboard());
     screen.restore(3);
     return KeyResult::wait;
@@ -190,6 +186,7 @@ void draw_tree_frame(Screen& screen, const TreeTable& tree) {
 
 TreeScreenOutcome show_tree_screen(ProgramState& state) {
     Screen& screen = state.screen;
+    print_screen_before_list_in_pipe_run(screen, state.keyboard);
     screen.save(1);
     screen.set_tracking(false);
     draw_tree_frame(screen, state.tree);
@@ -200,6 +197,7 @@ TreeScreenOutcome show_tree_screen(ProgramState& state) {
     layout.first_row = kFirstRow;
     layout.width = kListWidth;
     layout.page_height = screen.rows() - kRowsBesideTheList;
+    layout.enter_as_ins = true;
     layout.entry_count = state.tree.directories.size();
     ListBrowser browser(screen, state.keyboard, style, layout);
     TreeScreenOutcome outcome;

@@ -1,6 +1,6 @@
 // The tree screen of /TD: the stored tree table in a whole-screen frame with
 // its totals, browsed in the list browser's tree line style; F1 and F2 sort the
-// stored table by path and by size, F10 shows the key summary, Ins picks the
+// stored table by path and by size, F10 shows the key summary, Ins or Enter picks the
 // directory to change to.
 #pragma once
 

@@ -143,8 +143,9 @@ TEST(CommandLine, AnyCommandTextEndsInAResultOrAMessage) {
                            .keys = "{Enter}{Esc}",
                            .cwd = dir.path(),
                            .timeout_seconds = 20});
-        EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 1) << "command bytes: " << command << "\n"
-                                                          << r.err;
+        // 0 or 1, or the status of a shell command that ended the run; never a signal.
+        EXPECT_TRUE(r.exit_code >= 0 && r.exit_code < 128) << "command bytes: " << command << "\n"
+                                                           << r.err;
         if (const std::optional<std::string> line = expected_line(command)) {
             ++answered;
             const auto rows = r.rows();

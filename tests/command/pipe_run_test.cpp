@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/run_tuvo.h"
 
@@ -198,6 +201,157 @@ TEST(PipeRun, AReaderThatLeavesEndsTuvoQuietly) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << prefix << status;
         EXPECT_EQ(read_file(said), "") << prefix;
     }
+}
+
+// A one-shot run that ends with a shell command ends with that command's status, as a
+// shell script does; a TUVO command after it gives the status back to TUVO.
+TEST(PipeRun, AShellCommandLastGivesTheRunItsStatus) {
+    TempDir c;
+    c.write("A.TXT", "a");
+    struct Case {
+        std::string command;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {"false", 1},
+        {"exit 3", 3},
+        {"true", 0},
+        {"sh -c 'kill -TERM $$'", 128 + SIGTERM},
+        {"false|1+1/MA", 0},
+        {"*.XYZ/SD|true", 0},
+        {"echo one|exit 4", 4},
+        {"1+1/MA|false|A.TXT", 0},
+        {"true|*.XYZ/SD", 1},
+        // Done by TUVO itself, not by the shell.
+        {"false|CD \\", 0},
+    };
+    for (const Case& c_case : cases) {
+        const RunResult r = pipe_run(c, c_case.command);
+        EXPECT_EQ(r.exit_code, c_case.exit_code) << c_case.command << "\n" << r.out << r.err;
+    }
+}
+
+// How often text stands in the output.
+std::size_t occurrences(const std::string& out, const std::string& text) {
+    std::size_t seen = 0;
+    for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+        ++seen;
+    return seen;
+}
+
+// Every entry of every page of a list screen comes out once, in the list's order.
+void expect_each_once_in_order(const std::string& out, const std::vector<std::string>& entries) {
+    std::size_t last = 0;
+    for (const std::string& entry : entries) {
+        EXPECT_EQ(occurrences(out, entry), 1u) << entry << "\n" << out;
+        const std::size_t at = out.find(entry);
+        EXPECT_GE(at, last) << entry << " out of order";
+        last = at == std::string::npos ? last : at;
+    }
+}
+
+TEST(PipeRun, EveryListScreenPrintsEachOfItsEntriesOnce) {
+    TempDir c;
+    std::vector<std::string> directories;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = "D" + std::to_string(i);
+        c.write(name + "/SAME.TXT", "x");
+        directories.push_back(name);
+    }
+    std::sort(directories.begin(), directories.end());
+    std::vector<std::string> files;
+    for (int i = 1; i <= 82; ++i)
+        files.push_back("N" + std::to_string(i));
+    for (const std::string& name : files)
+        c.write("DOCS/" + name + ".TXT", "x");
+    std::sort(files.begin(), files.end());
+
+    // The tree, then the duplicates of its directories; the lines the screen showed
+    // before each list come before it.
+    const RunResult tree = pipe_run(c, "\\/TD|SAME.TXT/DD");
+    EXPECT_EQ(tree.exit_code, 0) << tree.err;
+    std::vector<std::string> tree_lines;
+    for (const std::string& name : directories)
+        tree_lines.push_back("│       1│\\" + name + " ");
+    expect_each_once_in_order(tree.out, tree_lines);
+    std::vector<std::string> copies;
+    for (const std::string& name : directories)
+        copies.push_back("│  \\" + name + " ");
+    expect_each_once_in_order(tree.out, copies);
+    EXPECT_EQ(tree.out.rfind("Please wait\n┌", 0), 0u) << tree.out;
+    EXPECT_LT(tree.out.find("\\D9 "), tree.out.find("Please wait\n┌───", 1)) << tree.out;
+    EXPECT_EQ(occurrences(tree.out, "│SAME    .TXT"), 1u) << tree.out;
+    EXPECT_EQ(tree.out.find("Esc to quit"), std::string::npos);
+
+    // The file list, its totals on every page.
+    const RunResult list = pipe_run(c, "DOCS\\*.*/LD");
+    EXPECT_EQ(list.exit_code, 0) << list.err;
+    std::vector<std::string> list_lines;
+    for (const std::string& name : files)
+        list_lines.push_back("│" + name + std::string(8 - name.size(), ' ') + ".TXT│");
+    expect_each_once_in_order(list.out, list_lines);
+
+    // The help topics: all 56 titles, none twice.
+    const RunResult help = pipe_run(c, "/HE");
+    EXPECT_EQ(help.exit_code, 0) << help.err;
+    std::vector<std::string> titles;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("║ ", 0) != 0) continue;
+        const std::string title = line.substr(std::string("║ ").size(), 39);
+        if (title.front() != ' ') titles.push_back(title);
+    }
+    EXPECT_EQ(titles.size(), 56u) << help.out;
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(std::adjacent_find(titles.begin(), titles.end()), titles.end()) << help.out;
+}
+
+TEST(PipeRun, AFullDuplicatesListSaysSoBeforeItsPages) {
+    TempDir c;
+    // 65,534 names and one copy fill the list; the last directory is not looked at.
+    for (int i = 0; i < 65534; ++i) {
+        const std::string name = c.path().string() + "/A/" + std::to_string(i);
+        if (i == 0) std::filesystem::create_directories(c.path() / "A");
+        ::close(::open(name.c_str(), O_CREAT | O_WRONLY, 0644));
+    }
+    c.write("B/7", "");
+    c.write("C/LATE", "");
+    const RunResult r = pipe_run(c, "\\/TD|*.*/DD");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::size_t note = r.out.find("Please wait\nProcessing 65535 files\n┌");
+    EXPECT_NE(note, std::string::npos) << r.out.substr(r.out.size() - 2000);
+    EXPECT_NE(r.out.find("│7       .", note), std::string::npos);
+    EXPECT_EQ(r.out.find("LATE"), std::string::npos);
+}
+
+// The screen keeps its 80 columns; what a pipe run prints has each line whole.
+TEST(PipeRun, ALineLongerThanTheScreenIsPrintedWhole) {
+    TempDir c;
+    std::string deep;
+    for (int i = 1; i <= 18; ++i)
+        deep += "\\D" + std::to_string(i);
+    std::string host = c.path().string();
+    for (int i = 1; i <= 18; ++i)
+        host += "/D" + std::to_string(i);
+    std::filesystem::create_directories(host);
+    const std::string match = std::string(60, 'x') + " match " + std::string(89, 'y') + "z";
+    c.write("LONG.TXT", "short\r\n" + match + "\r\n");
+
+    const RunResult changed = pipe_run(c, deep + "/CD|CD");
+    EXPECT_EQ(changed.exit_code, 0) << changed.err;
+    EXPECT_NE(changed.out.find("\nC:" + deep + "\n"), std::string::npos) << changed.out;
+    const RunResult missing = pipe_run(c, deep + "\\MISSING/CD");
+    EXPECT_NE(missing.out.find(deep + "\\MISSING"), std::string::npos) << missing.out;
+    const RunResult found = pipe_run(c, "LONG.TXT/TFmatch");
+    EXPECT_NE(found.out.find("    2  " + match + "\n"), std::string::npos) << found.out;
+    // Output that goes on after the long line starts on the next line.
+    EXPECT_NE(pipe_run(c, "LONG.TXT/TFmatch|1+1/MA").out.find(match + "\n2\n"), std::string::npos);
+
+    // --headless prints the screen, where the end of a line piles into column 80.
+    const RunResult screen = pipe_run(c, "LONG.TXT/TFmatch", true);
+    EXPECT_NE(screen.out.find("    2  " + match.substr(0, 72) + "z\n"), std::string::npos)
+        << screen.out;
+    EXPECT_EQ(screen.out.find(match), std::string::npos);
 }
 
 }  // namespace

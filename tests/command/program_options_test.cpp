@@ -19,7 +19,8 @@ TEST(ProgramOptions, AnswerOnTheRightStreamWithTheirStatus) {
         {{"-h"}, 0, "TUVO_PRINTER", ""},
         {{"--version"}, 0, "tuvo 6.01", ""},
         {{"--bogus"}, 2, "", "unknown option --bogus"},
-        {{"-x", "*.*/SD"}, 2, "", "unknown option -x"},
+        {{"--x", "*.*/SD"}, 2, "", "unknown option --x"},
+        {{"--drive=C=/", "1+1/MA"}, 2, "", "unknown option --drive=C=/"},
         {{"--drive"}, 2, "", "option --drive needs a value"},
         {{"--rows", "30"}, 2, "", "--rows takes 25 or 43"},
         {{"--rows"}, 2, "", "option --rows needs a value"},
@@ -97,6 +98,52 @@ TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
     }
     for (const std::string line : {"TUVO_DRIVES", "TUVO_PRINTER", "TUVO_CWD_FILE", "man tuvo"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    // The typed-ahead keys of a key script, in the help, the manual and the README.
+    const std::string readme = read_file(std::string(TUVO_SOURCE_DIR) + "/README.md");
+    EXPECT_NE(help.out.find("{~KEY}"), std::string::npos) << help.out;
+    EXPECT_NE(manual.find("{~Ctrl+C}"), std::string::npos);
+    EXPECT_NE(readme.find("`{~KEY}`"), std::string::npos);
+}
+
+// Only words that begin with "--", and -h, are options: any other word that begins
+// with "-" starts the command, as it did in the DOS command tail.
+TEST(ProgramOptions, AWordWithASingleDashStartsTheCommand) {
+    TempDir dir;
+    dir.write("A.TXT", "a");
+    dir.write("B.BAK", "b");
+    dir.write("README.TXT", "r");
+    struct Case {
+        std::vector<std::string> args;  // after the drive
+        int exit_code;
+        std::vector<std::string> shown;   // lines that must be on standard output
+        std::vector<std::string> absent;  // texts that must not be
+    };
+    const Case cases[] = {
+        // The excludes-filter ???????? matches every name: the command's own answer.
+        {{"-*.BAK/SD"}, 1, {"X25-No file meets selection criteria"}, {}},
+        {{"-RE/SD"}, 0, {"A       .TXT", "B       .BAK"}, {"README"}},
+        {{"-5+3/MA"}, 0, {"-2"}, {}},
+        // Words after the command are the command's, even those that look like options.
+        {{"-5+3/MA", "--help"}, 1, {"X18-Base must range from 2 to 16"}, {"usage:"}},
+        {{"--rows", "25", "-2*3/MA"}, 0, {"-6"}, {}},
+        {{"-h", "1+1/MA"}, 0, {"usage:"}, {}},
+    };
+    for (const Case& c : cases) {
+        RunOptions options = drive_c_options(dir);
+        options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+        options.headless = false;
+        options.dump = false;
+        const RunResult r = run_tuvo(options);
+        const std::string shown = c.args.front() + " " + c.args.back();
+        EXPECT_EQ(r.exit_code, c.exit_code) << shown << "\n" << r.out << r.err;
+        EXPECT_EQ(r.err, "") << shown;
+        for (const std::string& line : c.shown)
+            EXPECT_NE(r.out.find(line), std::string::npos) << shown << ": " << line << "\n"
+                                                           << r.out;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << shown << ": " << text << "\n"
+                                                           << r.out;
+    }
 }
 
 TEST(ProgramOptions, DoubleDashLetsACommandBeginWithADash) {

@@ -285,20 +285,25 @@ TEST(CommandFiles, MalformedFilesRunWithoutCrashOrHang) {
         const char* name;
         std::string bytes;
         std::string expect;
+        bool ends_with_shell_command;  // the run then ends with the shell's status
     };
     const std::vector<Case> cases = {
-        {"overlong line", long_line + "\r\n;end\r\n", std::string(76, 'e')},
-        {"nul bytes", std::string(";A\0B\r\n", 6), "A B"},
-        {"no line ends", ";the only line", "the only line"},
-        {"lf only", ";one\n;two\n", "two"},
-        {"binary", binary, ""},
-        {"ctrl-z in binary", ";before\x1A" + binary, "before"},
+        {"overlong line", long_line + "\r\n;end\r\n", std::string(76, 'e'), false},
+        {"nul bytes", std::string(";A\0B\r\n", 6), "A B", false},
+        {"no line ends", ";the only line", "the only line", false},
+        {"lf only", ";one\n;two\n", "two", false},
+        {"binary", binary, "", true},
+        {"ctrl-z in binary", ";before\x1A" + binary, "before", false},
     };
     for (const Case& bad : cases) {
         TempDir c;
         c.write("BAD.TVC", bad.bytes);
         const RunResult result = run_once(c, "BAD/XC");
-        EXPECT_EQ(result.exit_code, 0) << bad.name << result.err;
+        if (bad.ends_with_shell_command) {
+            EXPECT_TRUE(result.exit_code > 0 && result.exit_code < 128) << bad.name << result.err;
+        } else {
+            EXPECT_EQ(result.exit_code, 0) << bad.name << result.err;
+        }
         EXPECT_TRUE(shows(result, bad.expect)) << bad.name << "\n" << result.dump;
     }
 }

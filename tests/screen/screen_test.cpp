@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tuvo {
 namespace {
@@ -194,6 +196,62 @@ TEST(ScreenOutput, TextBeyondTheWindowEdgeEndsInItsLastCell) {
     screen.move_to(4, 2);
     screen.write("xy\bz");
     EXPECT_EQ(row_part(screen, 3, 3, 5), "   zy");
+}
+
+// Long rows (a run whose rows are printed): what a full-width window gets past its
+// last column is kept beyond it, the cells stay as the 80 columns show them.
+TEST(ScreenOutput, LongRowsKeepTheTextBeyondTheLastColumn) {
+    const std::string hundred = std::string(79, 'a') + "b" + std::string(19, 'c') + "d";
+    Screen screen;
+    screen.set_long_rows(true);
+    screen.write(hundred);
+    EXPECT_EQ(screen.row_text(1), std::string(79, 'a') + "b");
+    EXPECT_EQ(screen.whole_row_text(1), hundred);
+    EXPECT_EQ(screen.col(), 80);
+    // Output goes on beyond the edge until the cursor moves; blanks at the edge stay.
+    screen.write("e");
+    screen.write_char32(U'é');
+    EXPECT_EQ(screen.whole_row_text(1), hundred + "eé");
+    screen.newline();
+    screen.write(std::string(79, ' ') + " " + "tail");
+    EXPECT_EQ(screen.whole_row_text(2), std::string(80, ' ') + "tail");
+
+    // A line feed alone leaves the cursor in column 80: the next character is that
+    // row's own, not more of the row above.
+    screen.move_to(75, 3);
+    screen.write("vwxyz12");
+    screen.line_feed();
+    screen.write("!");
+    EXPECT_EQ(screen.whole_row_text(3), std::string(74, ' ') + "vwxyz12");
+    EXPECT_EQ(screen.whole_row_text(4), std::string(79, ' ') + "!");
+
+    // A row written again from its start and cleared to its end loses what it had beyond.
+    screen.move_to(1, 1);
+    screen.write("short");
+    screen.clear_to_eol();
+    EXPECT_EQ(screen.whole_row_text(1), "short");
+
+    // Rows leaving the top carry the text beyond them; a row scrolled in is empty.
+    Screen scrolled;
+    scrolled.set_long_rows(true);
+    std::vector<std::string> left;
+    scrolled.set_scroll_receiver([&](std::string_view line) { left.emplace_back(line); });
+    scrolled.write(hundred);
+    for (int i = 0; i < 25; ++i)
+        scrolled.newline();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], hundred);
+    EXPECT_EQ(scrolled.whole_row_text(25), "");
+
+    // Windows narrower than the screen, and screens without long rows, pile into the last cell.
+    Screen framed;
+    framed.set_long_rows(true);
+    framed.open_window_at(2, 1, 79, 1);
+    framed.write(hundred);
+    EXPECT_EQ(framed.whole_row_text(1), " " + std::string(78, 'a') + "d");
+    Screen shown;
+    shown.write(hundred);
+    EXPECT_EQ(shown.whole_row_text(1), std::string(79, 'a') + "d");
 }
 
 TEST(ScreenScroll, RowsLeavingTheTopOfTheScreenAreKept) {

@@ -38,6 +38,10 @@ TEST(AsciiTable, FirstPageShowsCodesZeroToSixtyThreeInFourColumns) {
     // The menu colours (7 on 4), the titles in reverse video.
     EXPECT_EQ(attribute_at(first, 30, 2), "47");
     EXPECT_EQ(attribute_at(first, 29, 1), "74");
+    // The dividing lines' tees stand on the top edge between the headings (the golden
+    // screen has them), in the frame's colours.
+    for (const int col : {41, 54, 67})
+        EXPECT_EQ(attribute_at(first, col, 1), "47") << col;
 }
 
 TEST(AsciiTable, EachKeyShowsTheNextSixtyFourCodesAndTheFourthWrapsToCodeZero) {

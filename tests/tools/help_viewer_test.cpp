@@ -74,13 +74,13 @@ TEST(HelpViewer, TopicListShowsTheFiftySixTitlesPageByPage) {
     EXPECT_TRUE(row_starts(first, 24, "╚════════════════════════════════════════╝")) << first[24];
     const std::string dump = run_help("/HE{Enter}").dump;
     for (const char* key : {"║ Home│ End    ║", "║ PgUp│ PgDn   ║", "║ 1st letter   ║",
-                            "║ Ins - select ║", "║ Esc - done   ║", "║  ^C - quit   ║"})
+                            "║ Ins/◄┘ select║", "║ Esc - done   ║", "║  ^C - quit   ║"})
         EXPECT_NE(dump.find(key), std::string::npos) << key << "\n" << dump;
     // The third page ends after topic 56 with the frame's bars.
     EXPECT_TRUE(row_starts(pages[2], 11, "║" + std::string(40, ' ') + "║")) << pages[2][11];
 }
 
-TEST(HelpViewer, InsOnTheThirdTitleShowsTopicThreeAndEscComesBackToTheList) {
+TEST(HelpViewer, InsOrEnterOnTheThirdTitleShowsTopicThreeAndEscComesBack) {
     const std::vector<std::string> titles = shipped_titles();
     const RunResult topic = run_help("/HE{Enter}{Down}{Down}{Ins}");
     EXPECT_EQ(topic.exit_code, 0) << topic.err;
@@ -89,6 +89,10 @@ TEST(HelpViewer, InsOnTheThirdTitleShowsTopicThreeAndEscComesBackToTheList) {
     EXPECT_EQ(rows[0], titles[2]);
     // The status line names the topic in place of a file.
     EXPECT_NE(topic.dump.find(" " + titles[2] + "    Line "), std::string::npos) << topic.dump;
+
+    // Enter shows it as Ins does.
+    const RunResult entered = run_help("/HE{Enter}{Down}{Down}{Enter}");
+    EXPECT_EQ(entered.rows().front(), titles[2]) << entered.dump;
 
     const RunResult back = run_help("/HE{Enter}{Down}{Down}{Ins}{Esc}");
     EXPECT_TRUE(row_starts(back.rows(), 3, list_line(titles[2]))) << back.dump;

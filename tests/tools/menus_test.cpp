@@ -87,7 +87,8 @@ std::string repeat(const std::string& text, int times) {
 const std::string kDouble = "\u2550";
 const std::string kBar = "   File    Directory    Disk    Misc";
 const std::string kBarLegend =
-    "\u2190 \u2192 \u2191 \u2193  Move    Ins Select    F10 Help    Esc Exit menu";
+    "\u2190 \u2192 \u2191 \u2193  Move    Ins/\u25c4\u2500\u2518 Select    F10 Help    Esc Exit "
+    "menu";
 const std::string kFormLegend = "F10 Help    Esc Restart   ";
 const std::string kEnter = "\u25c4\u2500\u2518";
 
@@ -157,18 +158,21 @@ TEST_F(Menus, LeftAndRightWrapAroundTheBar) {
     EXPECT_EQ(file.attribute(32, 1), kMenuNormal);
 }
 
-TEST_F(Menus, EnterInABarPullDownDoesNothingInsChoosesLettersMove) {
-    const MenuRun enter = run("{Left}{Enter}");
-    EXPECT_EQ(enter.row(25), kBarLegend) << enter.result.dump;
-    EXPECT_FALSE(enter.shows("Input filespecs"));
-    EXPECT_EQ(enter.attribute(5, 4), kMenuBright);  // Copy still highlighted
+// Enter chooses wherever Ins does, for keyboards without an Insert key.
+TEST_F(Menus, InsOrEnterChoosesInABarPullDownLettersMove) {
+    for (const char* key : {"{Ins}", "{Enter}"}) {
+        const MenuRun chosen = run(std::string("{Left}") + key);
+        EXPECT_TRUE(chosen.shows("Input filespecs: ")) << key << "\n" << chosen.result.dump;
+        EXPECT_EQ(chosen.attribute(5, 4), kMenuReverse) << key;  // Copy chosen
+    }
     // A letter moves to the next entry that starts with it, wrapping.
     const MenuRun letters = run("{Left}DdD");
     EXPECT_EQ(letters.attribute(5, 12), kMenuBright) << letters.result.dump;  // Destroy
     const MenuRun wrapped = run("{Left}DDDD");
     EXPECT_EQ(wrapped.attribute(5, 5), kMenuBright) << wrapped.result.dump;  // Display
-    const MenuRun chosen = run("{Left}{Enter}{Ins}");
-    EXPECT_TRUE(chosen.shows("Input filespecs: ")) << chosen.result.dump;
+    const MenuRun destroy = run("{Left}DdD{Enter}");
+    EXPECT_TRUE(destroy.shows("Input filespecs: ")) << destroy.result.dump;
+    EXPECT_EQ(destroy.attribute(5, 12), kMenuReverse);
 }
 
 TEST_F(Menus, TheOptionListMarksMovesAndEnds) {
@@ -281,6 +285,12 @@ TEST_F(Menus, AttributeListsAndValueForms) {
     EXPECT_TRUE(set_list.shows("\u2551 Volume ID \u2551"));
     const MenuRun values = run(options + "{Down}{Ins}{Ins}{Enter}H{Ins}8801011230{Enter}");
     EXPECT_TRUE(values.shows("C}C:*.*/LD/BSH/AF8801011230")) << values.result.dump;
+    // The single-choice list takes Enter as Ins; the multiple-choice one keeps it as Done.
+    EXPECT_EQ(set_list.row(25),
+              "\u2191\u2193 Move    Ins/" + kEnter + " Select    F10 Help    Esc Restart")
+        << set_list.result.dump;
+    const MenuRun entered = run(options + "{Down}{Ins}{Ins}{Enter}H{Enter}8801011230{Enter}");
+    EXPECT_TRUE(entered.shows("C}C:*.*/LD/BSH/AF8801011230")) << entered.result.dump;
     const MenuRun date = run(options + "{Down}{Ins}{Ins}{Enter}H{Ins}");
     EXPECT_TRUE(date.shows("On or after (YYMMDDHHMM):  ")) << date.result.dump;
     EXPECT_EQ(date.row(25), kFormLegend + "No default");

@@ -78,7 +78,12 @@ class ListSession {
         if (list_.mode == ListMode::bar) return;
         std::vector<LegendKey> keys;
         if (count_ > 1) keys.push_back({"\x18\x19", " Move    "});
-        keys.push_back({"Ins", " Select    "});
+        if (multiple()) {
+            keys.push_back({"Ins", " Select    "});
+        } else {
+            keys.push_back({"Ins", "/"});
+            keys.push_back({kEnterSymbol, " Select    "});
+        }
         if (multiple()) {
             keys.push_back({"Del", " Deselect    "});
             keys.push_back({kEnterSymbol, " Done    "});
@@ -128,7 +133,9 @@ class ListSession {
     std::optional<ListCode> act_on(Key key) {
         if (key.is(ascii::kEsc)) return ListCode::escape;
         if (key.is(ascii::kEnter)) {
-            if (!multiple()) return std::nullopt;
+            // Enter chooses as Ins does, for keyboards without an Insert key; in
+            // multiple choice it ends the marking.
+            if (!multiple()) return choose();
             const bool none =
                 std::all_of(marks_.begin(), marks_.end(), [](char mark) { return mark == ' '; });
             return none ? ListCode::nothing_marked : ListCode::chosen;
@@ -145,10 +152,7 @@ class ListSession {
                 move_to_entry(position_ + 1);
                 break;
             case scan::kIns:
-                if (!multiple()) {
-                    chosen_ = position_;
-                    return ListCode::chosen;
-                }
+                if (!multiple()) return choose();
                 marks_[static_cast<std::size_t>(position_)] = letter_of(position_);
                 move_to_entry(position_ + 1);
                 break;
@@ -173,6 +177,11 @@ class ListSession {
         return std::nullopt;
     }
 
+    ListCode choose() {
+        chosen_ = position_;
+        return ListCode::chosen;
+    }
+
     void leave() {
         paint(position_, false);
         screen_.set_fill_char(' ');
@@ -185,7 +194,7 @@ class ListSession {
     int count_;
     std::string marks_;  // the letter of each marked entry, a blank for the others
     int position_ = 0;
-    int chosen_ = -1;  // the entry Ins chose, shown in reverse while the forms are asked
+    int chosen_ = -1;  // the entry chosen, shown in reverse while the forms are asked
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The pull-down list engine behind the four menus, the option list and the
 // attribute lists: a framed list of entries with a highlight that the arrow
 // keys and first letters move, in one of three modes. In a bar pull-down Left
-// and Right move to the neighbouring menu and Ins chooses; in single choice
-// Ins chooses; in multiple choice Ins marks and Del unmarks entries and Enter
-// ends with the letters of the marked ones.
+// and Right move to the neighbouring menu and Ins or Enter chooses; in single
+// choice Ins or Enter chooses; in multiple choice Ins marks and Del unmarks
+// entries and Enter ends with the letters of the marked ones.
 #pragma once
 
 #include <span>

@@ -195,6 +195,8 @@ TEST(TreeCommand, KeysOfTheTreeScreen) {
              Case{"{F2}{Ins}", "Current directory is C:\\A\\A1"},
              Case{"{F2}{F1}{Ins}", "Current directory is C:\\"},
              Case{"{Del}{Right}{Ins}", "Current directory is C:\\B"},
+             // Enter picks as Ins does.
+             Case{"b{Enter}", "Current directory is C:\\B"},
              Case{"{Ctrl+C}", "^C"},
          }) {
         const RunResult result = run_keys(c, "/TD{Enter}" + test_case.keys + "/SD{Enter}");
@@ -208,10 +210,12 @@ TEST(TreeCommand, KeysOfTheTreeScreen) {
 
     const RunResult help = run_keys(c, "/TD{Enter}{F10}");
     for (const char* part :
-         {"║ PgUp │ PgDn ║", "║  F2 - size  ║", "║ Ins - chdir ║", " Press any key to continue"})
+         {"║ PgUp │ PgDn ║", "║  F2 - size  ║", "║ Ins/◄┘ chdir║", " Press any key to continue"})
         EXPECT_NE(help.dump.find(part), std::string::npos) << part << "\n" << help.dump;
+    // The prompt is wider than the box: it stands on the last row, as on every F10 screen.
+    EXPECT_EQ(help.row(25), " Press any key to continue") << help.dump;
     const RunResult after_help = run_keys(c, "/TD{Enter}{F10}x");
-    EXPECT_EQ(after_help.dump.find("Ins - chdir"), std::string::npos) << after_help.dump;
+    EXPECT_EQ(after_help.dump.find("Ins/◄┘ chdir"), std::string::npos) << after_help.dump;
     EXPECT_EQ(paths_of(tree_lines(after_help)).size(), 4u);
 
     // Esc puts back the screen the tree covered.

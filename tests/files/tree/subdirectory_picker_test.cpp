@@ -40,7 +40,7 @@ TEST(SubdirectoryPicker, PgDnPicksASubdirectoryOfTheCurrentDirectory) {
     const RunResult shown = run_keys(c, "{PgDn}");
     for (const char* part :
          {"╔══════════════╗", "║    Select    ║", "║ Subdirectory ║", "║ ALPHA        ║",
-          "║ MID          ║", "║ ZETA         ║", "╔═══ Page ════╗", "║ Ins - chdir ║"})
+          "║ MID          ║", "║ ZETA         ║", "╔═══ Page ════╗", "║ Ins/◄┘ chdir║"})
         EXPECT_TRUE(dump_has(shown, part)) << part << "\n" << shown.dump;
     EXPECT_FALSE(dump_has(shown, "FILE")) << shown.dump;
 
@@ -53,6 +53,7 @@ TEST(SubdirectoryPicker, PgDnPicksASubdirectoryOfTheCurrentDirectory) {
              Case{"{Ins}", "C:\\}ALPHA/CD", "Current directory is C:\\ALPHA"},
              Case{"{Down}{Down}{Ins}", "C:\\}ZETA/CD", "Current directory is C:\\ZETA"},
              Case{"m{Ins}", "C:\\}MID/CD", "Current directory is C:\\MID"},
+             Case{"{Down}{Enter}", "C:\\}MID/CD", "Current directory is C:\\MID"},
          }) {
         const RunResult result = run_keys(c, "{PgDn}" + test_case.keys);
         EXPECT_TRUE(showed(result, test_case.command)) << test_case.keys << "\n" << result.out;
