@@ -18,8 +18,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr std::string_view kNotAvailable = "This command is not available in this version";
-
 // One input specification of the operand, as the user wrote it.
 struct InputSpecification {
     std::string text;
@@ -75,21 +73,12 @@ class CommandRun {
           context_(parse) {}
 
     void run() {
-        if (handler_ == nullptr) {
-            show_text(kNotAvailable);
-            return;
-        }
         if (set_up_output()) run_specifications();
         end_of_command();
     }
 
   private:
     const ParseResult& parse() const { return context_.parse; }
-
-    void show_text(std::string_view text) {
-        state_.screen.write(text);
-        state_.screen.newline();
-    }
 
     bool set_up_output() {
         if (!parse().output_given) return true;
@@ -106,7 +95,7 @@ class CommandRun {
             }
             context_.output_directory = current_directory(state_.drives, drive);
         }
-        if (row_.report_file) {
+        if (row_.has(CommandFlag::spool_file)) {
             const std::string name = dos_name11(parse().output);
             if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
                 show_message_line(state_, Message{MessageId::cannot_create_report_file, ""});
@@ -124,9 +113,9 @@ class CommandRun {
             FilespecContext files;
             files.drive_list = existing_drives(state_.drives);
             files.current_drive = state_.loop.saved_drive;
-            files.directory_operand = row_.directory_operand;
+            files.directory_operand = row_.has(CommandFlag::directory_operand);
             Result<ParsedFilespec> parsed =
-                parse_filespec(spec.text, false, !row_.no_all_drives, files);
+                parse_filespec(spec.text, false, !row_.has(CommandFlag::no_all_drives), files);
             if (!parsed.ok()) {
                 show_message_line(state_, parsed.error());
                 continue;
@@ -159,7 +148,7 @@ class CommandRun {
 
     void drive_pass() {
         const char drive = context_.input_drive;
-        if (row_.direct_call) {
+        if (row_.has(CommandFlag::direct_call)) {
             handler_(state_, context_);
             return;
         }

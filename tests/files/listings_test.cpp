@@ -283,12 +283,11 @@ TEST(DriveCommands, FreeSpaceLineAndChangeOfDrive) {
     EXPECT_TRUE(run_in(c, "B:/CX /NW", "", {"B=" + b.path().string()}).rows().empty());
 }
 
-TEST(Execution, CommandsOfLaterVersionsSaySoAndTreeNeedsTd) {
+TEST(Execution, EditFileOpensTheEditorAndUseTreeNeedsTd) {
     TempDir c;
     c.write("X.BAK", "");
     // /EF opens the editor on the file; with no key typed it writes nothing.
-    EXPECT_EQ(run_in(c, "X.BAK /EF").out.find("This command is not available in this version"),
-              std::string::npos);
+    EXPECT_NE(run_in(c, "X.BAK /EF").out.find("File  1: C:X.BAK"), std::string::npos);
     EXPECT_NE(run_in(c, "*.* /SD /UT").out.find("X33-Must do /TD for C:"), std::string::npos);
     EXPECT_TRUE(c.read("X.BAK").empty());
     EXPECT_TRUE(fs::exists(c.path() / "X.BAK"));
