@@ -42,6 +42,12 @@ test)
         'tools/*.cpp' 'overlay/*.cpp' |
         xargs -P "$jobs" -n 4 clang-tidy-14 -p build-asan --quiet \
             --extra-arg=-Wno-unknown-warning-option 2>/dev/null
+    # One definition of each name across the whole program: a link-time optimised build of the
+    # two programs, where GCC compares every type defined in more than one file.
+    cmake -S . -B build-lto -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF \
+        -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON "-DCMAKE_CXX_FLAGS=-Wodr -Werror=odr" \
+        "-DCMAKE_EXE_LINKER_FLAGS=-Wodr -Werror=odr" >/dev/null
+    cmake --build build-lto -j "$jobs" --target tuvo tuvo_ov1
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
