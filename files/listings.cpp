@@ -160,7 +160,8 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
     if (!context.has(SwitchId::use_tree)) {
         // Today's disks fill the 11-column field; a blank keeps the two figures apart.
         std::string free_text =
-            free_space_text(context.input_drive, disk_space(state.drives, context.input_drive));
+            free_space_text(context.input_drive,
+                            platform::disk_space(state.drives, context.input_drive).value_or({}));
         if (free_text.front() != ' ') screen.write(" ");
         screen.write(free_text);
     }
