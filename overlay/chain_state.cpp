@@ -1,6 +1,9 @@
 // Capturing and applying the carried state.
 #include "overlay/chain_state.h"
 
+#include "platform/environment.h"
+#include "platform/program_chain.h"
+
 namespace tuvo {
 
 CarriedState capture_carried_state(const ProgramState& state, const ProgramOptions& options) {
@@ -126,6 +129,18 @@ void apply_carried_state(const CarriedState& cs, ProgramState& state) {
     // Errors while going back to the saved directory are ignored, as at every return.
     (void)state.drives.select_drive(loop.saved_drive);
     (void)state.drives.change_directory(loop.saved_drive, loop.saved_directory);
+}
+
+void chain_to_program_beside(ProgramState& state, std::string_view program_name) {
+    std::string program = platform::executable_directory().value_or(".") + "/";
+    program += program_name;
+    if (!platform::is_executable_file(program)) return;
+    const std::vector<std::uint8_t> bytes =
+        encode_carried_state(capture_carried_state(state, state.options));
+    state.backend->flush(state.screen);
+    state.backend->hand_over();
+    platform::chain_to(program, bytes);
+    state.backend->resume(state.screen);
 }
 
 }  // namespace tuvo
