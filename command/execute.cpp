@@ -98,8 +98,9 @@ class CommandRun {
         }
         if (row_.has(CommandFlag::spool_file)) {
             const std::string name = dos_name11(parse().output);
-            if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
-                show_message_line(state_, Message{MessageId::cannot_create_report_file, ""});
+            if (name.find('?') != std::string::npos ||
+                !context_.spool_file.open(state_, drive, name)) {
+                show_message_line(state_, Message{MessageId::cannot_create_spool_file, ""});
                 return false;
             }
         }
@@ -290,7 +291,7 @@ class CommandRun {
     }
 
     void end_of_command() {
-        context_.report.finish(state_);
+        context_.spool_file.finish(state_);
         if (output_changed_) {
             (void)state_.drives.select_drive(context_.output_drive);
             (void)state_.drives.change_directory(context_.output_drive,

@@ -96,8 +96,8 @@ std::string report_line(CommandId command, const ReportItems& items) {
     return line;
 }
 
-std::string report_heading(std::string_view op_name, char drive, std::string_view path,
-                           std::string_view name_pattern, std::string_view extension_pattern) {
+std::string spool_heading(std::string_view op_name, char drive, std::string_view path,
+                          std::string_view name_pattern, std::string_view extension_pattern) {
     std::string heading(trim_right(op_name));
     heading += ' ';
     heading += drive;
