@@ -1,6 +1,7 @@
-// Moving the program state into a carried state and back: what tuvo hands to
-// tuvo.ov1 before a shell command in overlay mode, and what each program takes
-// over from the other when it starts after a chain; and the chain itself.
+// The hand-over between tuvo and tuvo.ov1: the program state captured into a
+// carried state (the data, overlay/carried_state.h) and applied back, and the
+// chain (the process replaced by the other program, platform/program_chain.h)
+// that carries it across.
 #pragma once
 
 #include <string_view>
