@@ -36,7 +36,8 @@ test)
     clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON -DTUVO_BENCH=ON >/dev/null
     cmake --build build-asan -j "$jobs"
-    # The naming rules of .clang-tidy over the program's own sources, through the build's
+    # The checks of .clang-tidy (the naming rules, and the bugprone and readability checks
+    # that find faults) over the program's own sources, through the build's
     # compile_commands.json (GCC's warning options are unknown to clang).
     git ls-files 'platform/*.cpp' 'screen/*.cpp' 'command/*.cpp' 'files/*.cpp' 'system/*.cpp' \
         'tools/*.cpp' 'overlay/*.cpp' |
