@@ -52,6 +52,15 @@ test)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    # The changelog holds one entry a version, the newest for the version being built.
+    project_version=$(sed -n 's/^project(tuvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    changelog_warnings=$(dpkg-parsechangelog -l docs/changelog --all 2>&1 >/dev/null)
+    [ -z "$changelog_warnings" ] || { echo "$changelog_warnings"; exit 1; }
+    changelog_version=$(dpkg-parsechangelog -l docs/changelog -S Version)
+    [ "$changelog_version" = "$project_version" ] ||
+        { echo "docs/changelog begins with $changelog_version, the project is $project_version"; exit 1; }
+    repeated=$(sed -n 's/^tuvo (\([^)]*\)).*/\1/p' docs/changelog | sort | uniq -d)
+    [ -z "$repeated" ] || { echo "docs/changelog has more than one entry for $repeated"; exit 1; }
     # The manual page reads without a warning, and the Debian package holds what it must.
     manual_warnings=$(groff -ww -z -man docs/tuvo.1 2>&1)
     [ -z "$manual_warnings" ] || { echo "$manual_warnings"; exit 1; }
