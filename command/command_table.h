@@ -58,6 +58,17 @@ inline constexpr int kCommandCount = 31;
 constexpr int command_number(CommandId id) {
     return static_cast<int>(id);
 }
+// Whether a table with one entry a command, each naming its command, holds them in
+// command-number order; the tables beside the command table assert it, so that a
+// command added without its entry stops the build.
+template <class Entry>
+constexpr bool in_command_order(const std::array<Entry, kCommandCount>& table) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (command_number(table[i].command) != static_cast<int>(i) + 1) return false;
+    }
+    return true;
+}
+
 // Rows before this one are chosen by the output and can never be typed.
 inline constexpr CommandId kFirstTypedCommand = CommandId::move_files;
 
@@ -67,18 +78,33 @@ enum class OperandForm { none, file_specs, directory_name, directory_move, drive
 // Whether the part before "=" is allowed (column 5).
 enum class OutputRule { not_allowed, required, optional };
 
+// The yes/no columns 6 to 9 of a row, one bit each; a row names those that are yes.
+enum class CommandFlag : unsigned {
+    none = 0,
+    direct_call = 1U << 0,        // column 6: the handler runs once, without directory set-up
+    spool_file = 1U << 1,         // column 7: an output names a spool file to write
+    no_all_drives = 1U << 2,      // column 8: "*:" and "?:" are refused as input drive
+    directory_operand = 1U << 3,  // column 9: the operand is a directory path taken whole
+};
+
+constexpr CommandFlag operator|(CommandFlag a, CommandFlag b) {
+    return static_cast<CommandFlag>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
 struct CommandRow {
     CommandId id;
     std::string_view name;     // three characters with the slash; rows 1-3: "   ", "KB:", "LP:"
     std::string_view op_name;  // the word of reports and prompts; empty when the row has none
     OperandForm operand_form;
     OutputRule output;
-    bool direct_call;                   // column 6: the handler runs once, without directory set-up
-    bool report_file;                   // column 7: an output names a report file to write
-    bool no_all_drives;                 // column 8: "*:" and "?:" are refused as input drive
-    bool directory_operand;             // column 9: the operand is a directory path taken whole
+    CommandFlag flags = CommandFlag::none;
     std::string_view allowed_switches;  // the letters of the accepted switches
-    CommandHandler handler = nullptr;   // null while the command is not part of this version
+    // Null only for /MA, which the parser answers before any command runs.
+    CommandHandler handler = nullptr;
+
+    constexpr bool has(CommandFlag flag) const {
+        return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
+    }
 };
 
 // The option switches in their fixed order (also the order of the menus' option list).

@@ -19,8 +19,6 @@ namespace tuvo {
 
 namespace {
 
-constexpr std::string_view kNotAvailable = "This command is not available in this version";
-
 // One input specification of the operand, as the user wrote it.
 struct InputSpecification {
     std::string text;
@@ -76,10 +74,6 @@ class CommandRun {
           context_(parse) {}
 
     void run() {
-        if (handler_ == nullptr) {
-            show_text(kNotAvailable);
-            return;
-        }
         if (set_up_output()) run_specifications();
         end_of_command();
     }
@@ -87,30 +81,27 @@ class CommandRun {
   private:
     const ParseResult& parse() const { return context_.parse; }
 
-    void show_text(std::string_view text) {
-        state_.screen.write(text);
-        state_.screen.newline();
-    }
-
     bool set_up_output() {
         if (!parse().output_given) return true;
         const char drive = parse().output.drive_letter();
         context_.output_drive = drive;
-        select_drive(state_.drives, drive);
-        context_.output_directory_saved = current_directory(state_.drives, drive);
+        (void)state_.drives.select_drive(drive);
+        context_.output_directory_saved = state_.drives.current_directory(drive);
         output_changed_ = true;
         context_.output_directory = context_.output_directory_saved;
         if (!parse().output.no_path) {
-            if (!change_directory(state_.drives, drive, parse().output.path)) {
+            if (state_.drives.change_directory(drive, parse().output.path) !=
+                platform::DosStatus::ok) {
                 show_message_line(state_, directory_not_found(drive, parse().output.path));
                 return false;
             }
-            context_.output_directory = current_directory(state_.drives, drive);
+            context_.output_directory = state_.drives.current_directory(drive);
         }
-        if (row_.report_file) {
+        if (row_.has(CommandFlag::spool_file)) {
             const std::string name = dos_name11(parse().output);
-            if (name.find('?') != std::string::npos || !context_.report.open(state_, drive, name)) {
-                show_message_line(state_, Message{MessageId::cannot_create_report_file, ""});
+            if (name.find('?') != std::string::npos ||
+                !context_.spool_file.open(state_, drive, name)) {
+                show_message_line(state_, Message{MessageId::cannot_create_spool_file, ""});
                 return false;
             }
         }
@@ -123,11 +114,11 @@ class CommandRun {
              split_specifications(upper_cased(parse().input_operand), copy)) {
             if (context_.quit) return;
             FilespecContext files;
-            files.drive_list = existing_drives(state_.drives);
+            files.drive_list = state_.drives.drive_list();
             files.current_drive = state_.loop.saved_drive;
-            files.directory_operand = row_.directory_operand;
+            files.directory_operand = row_.has(CommandFlag::directory_operand);
             Result<ParsedFilespec> parsed =
-                parse_filespec(spec.text, false, !row_.no_all_drives, files);
+                parse_filespec(spec.text, false, !row_.has(CommandFlag::no_all_drives), files);
             if (!parsed.ok()) {
                 show_message_line(state_, parsed.error());
                 continue;
@@ -152,7 +143,7 @@ class CommandRun {
             context_.input.drive = std::string(1, drive);
             if (context_.input.normalized.size() > 0) context_.input.normalized[0] = drive;
             context_.input_drive = drive;
-            select_drive(state_.drives, drive);
+            (void)state_.drives.select_drive(drive);
             drive_pass();
         }
         skip_specification_ = false;
@@ -160,7 +151,7 @@ class CommandRun {
 
     void drive_pass() {
         const char drive = context_.input_drive;
-        if (row_.direct_call) {
+        if (row_.has(CommandFlag::direct_call)) {
             handler_(state_, context_);
             return;
         }
@@ -171,7 +162,7 @@ class CommandRun {
             skip_specification_ = true;
             return;
         } else {
-            context_.input_directory_saved = current_directory(state_.drives, drive);
+            context_.input_directory_saved = state_.drives.current_directory(drive);
         }
         if (!context_.has(SwitchId::use_tree)) {
             directory_step(context_.input.path);
@@ -241,13 +232,14 @@ class CommandRun {
             return;
         }
         if (path == ".") path = context_.input_directory_saved;
-        if (!change_directory(state_.drives, drive, context_.input_directory_saved) ||
-            !change_directory(state_.drives, drive, path)) {
+        if (state_.drives.change_directory(drive, context_.input_directory_saved) !=
+                platform::DosStatus::ok ||
+            state_.drives.change_directory(drive, path) != platform::DosStatus::ok) {
             show_message_line(state_, directory_not_found(drive, path));
-            change_directory(state_.drives, drive, context_.input_directory_saved);
+            (void)state_.drives.change_directory(drive, context_.input_directory_saved);
             return;
         }
-        context_.input_path = current_directory(state_.drives, drive);
+        context_.input_path = state_.drives.current_directory(drive);
         context_.same_directory = parse().output_given && drive == context_.output_drive &&
                                   context_.input_path == context_.output_directory;
         if (parse().command == CommandId::copy && context_.has(SwitchId::use_tree) &&
@@ -267,7 +259,7 @@ class CommandRun {
             show_message_line(state_, Message{MessageId::devices_must_differ, ""});
             return false;
         }
-        select_drive(state_.drives, output);
+        (void)state_.drives.select_drive(output);
         const std::string& path = context_.input_path;
         for (std::size_t end = path.find('\\', 1);; end = path.find('\\', end + 1)) {
             const std::string part = path.substr(0, end);
@@ -277,32 +269,35 @@ class CommandRun {
             }
             if (end == std::string::npos) break;
         }
-        if (change_directory(state_.drives, output, path))
-            context_.output_directory = current_directory(state_.drives, output);
-        select_drive(state_.drives, context_.input_drive);
+        if (state_.drives.change_directory(output, path) == platform::DosStatus::ok)
+            context_.output_directory = state_.drives.current_directory(output);
+        (void)state_.drives.select_drive(context_.input_drive);
         return true;
     }
 
     void put_back_input_directory() {
         const char drive = context_.input_drive;
-        select_drive(state_.drives, drive);
+        (void)state_.drives.select_drive(drive);
         const bool changed =
             parse().output_given || !context_.input.no_path || context_.has(SwitchId::use_tree);
         if (!changed || context_.same_directory) return;
-        if (change_directory(state_.drives, drive, context_.input_directory_saved)) return;
+        if (state_.drives.change_directory(drive, context_.input_directory_saved) ==
+            platform::DosStatus::ok)
+            return;
         if (parse().command == CommandId::rename_files) {
             show_message_line(state_, Message{MessageId::renamed_current_directory,
-                                              current_directory(state_.drives, drive)});
+                                              state_.drives.current_directory(drive)});
             return;
         }
         show_message_line(state_, directory_not_found(drive, context_.input_directory_saved));
     }
 
     void end_of_command() {
-        context_.report.finish(state_);
+        context_.spool_file.finish(state_);
         if (output_changed_) {
-            select_drive(state_.drives, context_.output_drive);
-            change_directory(state_.drives, context_.output_drive, context_.output_directory_saved);
+            (void)state_.drives.select_drive(context_.output_drive);
+            (void)state_.drives.change_directory(context_.output_drive,
+                                                 context_.output_directory_saved);
         }
     }
 

@@ -1,5 +1,5 @@
 // Command execution: runs a validated command. It sets up the output side
-// (the output directory, or the report file of the listings and the search),
+// (the output directory, or the spool file of the listings and the search),
 // takes the input operand apart at commas, visits one drive or every drive,
 // one directory or every directory of the tree, makes the right drive and
 // directory current for each pass, calls the command's handler, and puts every

@@ -1,6 +1,6 @@
 // The execution context: the state of one command as its handler sees it (the
 // pass's input drive, directory and specification, the output side, the
-// report file, the quit flag), and the few helpers every handler shares.
+// spool file, the quit flag), and the few helpers every handler shares.
 // The executor fills it in; handlers in files/ and system/ read it.
 #pragma once
 
@@ -31,7 +31,7 @@ struct ExecutionContext {
     bool same_directory = false;  // input and output are one directory of one drive
     bool all_drives = false;      // every drive is being visited
     bool tree_without_asking = false;
-    ReportFile report;          // open when the command writes a report file
+    SpoolFile spool_file;       // open when the command writes a spool file
     bool quit = false;          // Ctrl+C: no further specification, drive or directory
     bool single_file = false;   // /LD: the file-list screen offers operations on one file
     bool warnings_off = false;  // an operation on one file has switched /NW on

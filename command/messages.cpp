@@ -50,7 +50,7 @@ constexpr std::array<MessageEntry, kMessageCount> kMessages = {{
     {MessageId::devices_must_differ, "X34-Input and output must be on different devices", ""},
     {MessageId::directory_not_empty, "X35-Directory not empty", ""},
     {MessageId::renamed_current_directory, "X36-Renamed current directory - new curr dir is ", ""},
-    {MessageId::cannot_create_report_file, "X37-Cannot create spool file", ""},
+    {MessageId::cannot_create_spool_file, "X37-Cannot create spool file", ""},
     {MessageId::file_in_use_or_not_found, "X38-File in use or not found - ", ""},
     {MessageId::invalid_hex_string, "X39-Invalid hex string", ""},
     {MessageId::no_more_directories, "X40-No more directories", ""},

@@ -53,7 +53,7 @@ enum class MessageId {
     devices_must_differ,              // X34
     directory_not_empty,              // X35
     renamed_current_directory,        // X36
-    cannot_create_report_file,        // X37
+    cannot_create_spool_file,         // X37
     file_in_use_or_not_found,         // X38
     invalid_hex_string,               // X39
     no_more_directories,              // X40
@@ -69,7 +69,7 @@ inline constexpr int kMessageCount = 44;
 enum class Fragment {
     output_is_directory,  // " or output exists and is a directory" (after X14)
     copy_canceled,        // " - COPY canceled" (X14, X15 in the copy engine)
-    spooling_canceled,    // " - spooling canceled" (X15 on the report file)
+    spooling_canceled,    // " - spooling canceled" (X15 on the spool file)
     cancel_writing_file,  // " - cancel writing file" (X15 while saving the configuration)
     override_question,    // " - override? " (X09, answered with one key)
 };

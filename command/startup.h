@@ -9,6 +9,6 @@
 namespace tuvo {
 
 // Runs TUVO with the given options; returns the exit code.
-int run_program(const ProgramOptions& options);
+int run_program(const ProgramOptions& given);
 
 }  // namespace tuvo

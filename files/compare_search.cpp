@@ -89,13 +89,13 @@ class FileSearch {
     void show_header() {
         header_shown_ = true;
         ExecutionContext& context = task_.context;
-        if (context.report.is_open()) {
+        if (context.spool_file.is_open()) {
             const std::string name = task_.file.name12();
-            context.report.write_line(
+            context.spool_file.write_line(
                 task_.state,
-                report_heading(command_row(CommandId::search_files).op_name, task_.file.drive,
-                               task_.file.directory, std::string_view(name).substr(0, 8),
-                               std::string_view(name).substr(9, 3)));
+                spool_heading(command_row(CommandId::search_files).op_name, task_.file.drive,
+                              task_.file.directory, std::string_view(name).substr(0, 8),
+                              std::string_view(name).substr(9, 3)));
         }
         ReportItems items;
         items.heading = "File: " + task_.file.full_specification();
@@ -119,8 +119,8 @@ class FileSearch {
         screen.write(number);
         screen.write_raw(text);
         screen.newline();
-        if (task_.context.report.is_open())
-            task_.context.report.write_line(task_.state, number + std::string(text));
+        if (task_.context.spool_file.is_open())
+            task_.context.spool_file.write_line(task_.state, number + std::string(text));
         return !task_.context.has(SwitchId::first_only);
     }
 

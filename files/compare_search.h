@@ -2,7 +2,7 @@
 // the derived name in the output directory and names the first differing
 // offset; /TF searches each file line by line for a text ("?" matching any
 // character) and shows the matching lines with their numbers, also writing
-// them to the report file when the command names one. The file-list screen's
+// them to the spool file when the command names one. The file-list screen's
 // Ctrl+F4 searches its current file the same way.
 #pragma once
 

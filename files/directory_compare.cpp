@@ -196,12 +196,13 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
     const FileList input = state.file_list;
 
     const char output_drive = context.output_drive;
-    select_drive(state.drives, output_drive);
-    if (!change_directory(state.drives, output_drive, context.output_directory)) {
+    (void)state.drives.select_drive(output_drive);
+    if (state.drives.change_directory(output_drive, context.output_directory) !=
+        platform::DosStatus::ok) {
         show_message_line(state,
                           Message{MessageId::directory_not_found,
                                   std::string(1, output_drive) + ":" + context.output_directory});
-        select_drive(state.drives, context.input_drive);
+        (void)state.drives.select_drive(context.input_drive);
         return;
     }
     const ParsedFilespec output = output_side(context.parse.output, context.input);
@@ -212,7 +213,7 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
     output_request.compare_differences = false;
     output_request.identical_outputs = nullptr;
     const BuildOutcome built = build_file_list(state, output_request);
-    select_drive(state.drives, context.input_drive);
+    (void)state.drives.select_drive(context.input_drive);
     if (built != BuildOutcome::built) return;
     Comparison(state, context, output, input, std::move(identical_outputs)).show();
 }

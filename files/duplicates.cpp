@@ -77,8 +77,10 @@ bool collect_names(ProgramState& state, ExecutionContext& context,
             quit_command(state, context);
             return false;
         }
-        if (!change_directory(state.drives, drive, trim_right(directories[number].path))) continue;
-        DirectorySearch search(state.drives, drive, pattern11);
+        if (state.drives.change_directory(drive, trim_right(directories[number].path)) !=
+            platform::DosStatus::ok)
+            continue;
+        RecordSearch search(state.drives, drive, pattern11);
         while (const std::optional<std::string> name = search.next_file_name()) {
             if (!select_entry(*name, no_record, CommandId::duplicates, criteria)) continue;
             if (entries.size() == kDuplicateListCapacity) {
@@ -219,12 +221,13 @@ class DuplicatesStyle : public LineStyle {
         int row = kFirstRow + 1;
         for (std::size_t index = first; index < after && row <= last_row; ++index, ++row) {
             const DuplicateEntry& file = entry(index);
-            if (!change_directory(state_.drives, drive,
-                                  tree_path(state_.tree.directories[file.directory])))
+            if (state_.drives.change_directory(
+                    drive, trim_right(state_.tree.directories[file.directory].path)) !=
+                platform::DosStatus::ok)
                 continue;
             std::string name11(file.name.begin(), file.name.begin() + 8);
             name11.append(file.name.begin() + 9, file.name.end());
-            DirectorySearch search(state_.drives, drive, name11);
+            RecordSearch search(state_.drives, drive, name11);
             const std::optional<DirectoryHit> hit = search.next();
             if (!hit) continue;
             screen.move_to(kFileInfoColumn, row);
@@ -306,8 +309,8 @@ void run_duplicates(ProgramState& state, ExecutionContext& context) {
         }
     }
     // Collecting and F1 made tree directories current; the user's comes back.
-    select_drive(state.drives, context.input_drive);
-    change_directory(state.drives, context.input_drive, context.input_directory_saved);
+    (void)state.drives.select_drive(context.input_drive);
+    (void)state.drives.change_directory(context.input_drive, context.input_directory_saved);
 }
 
 }  // namespace tuvo

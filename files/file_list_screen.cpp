@@ -309,7 +309,7 @@ KeyResult FileListStyle::edit(ListBrowser& browser, FileTask& task, int) {
     if (!location || !location->exists()) return KeyResult::wait;
     edit_listed_file(state_, *location);
     const std::string name12 = task.file.name12();
-    DirectorySearch search(state_.drives, task.file.drive, name12.substr(0, 8) + name12.substr(9));
+    RecordSearch search(state_.drives, task.file.drive, name12.substr(0, 8) + name12.substr(9));
     if (const std::optional<DirectoryHit> hit = search.next()) {
         const std::size_t index = browser.current();
         list_.refresh(index, entry_fields(*hit, list_.unpack(index).kind), hit->record.bytes);
@@ -345,9 +345,10 @@ KeyResult FileListStyle::change_directory_to(ListBrowser&, const EntryFields& fi
         target = dos_name->plain();
     }
     const char drive = context_.input_drive;
-    if (!change_directory(state_.drives, drive, target)) return KeyResult::wait;
+    if (state_.drives.change_directory(drive, target) != platform::DosStatus::ok)
+        return KeyResult::wait;
     // The new directory stays current when the command puts its directories back.
-    context_.input_directory_saved = current_directory(state_.drives, drive);
+    context_.input_directory_saved = state_.drives.current_directory(drive);
     context_.quit = true;
     state_.loop.input_line = std::string(1, drive) + ":/LD";
     state_.loop.scan = 0;

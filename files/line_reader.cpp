@@ -658,20 +658,20 @@ Next LineReader::tab() {
 
 // PgDn: a subdirectory of the current directory becomes current.
 Next LineReader::pick_here() {
-    const std::string directory = current_directory(state_.drives, current_drive(state_.drives));
+    const std::string directory = state_.drives.current_directory(state_.drives.current_drive());
     const bool window_shown = state_.loop.function_key_window_shown;
     return picked(pick_subdirectory(state_, last_component(directory)), "", window_shown);
 }
 
 // Down: a directory beside the current one (a subdirectory of its parent) becomes current.
 Next LineReader::pick_beside() {
-    const char drive = current_drive(state_.drives);
-    const std::string directory = current_directory(state_.drives, drive);
-    if (directory == "\\" || !change_directory(state_.drives, drive, ".."))
+    const char drive = state_.drives.current_drive();
+    const std::string directory = state_.drives.current_directory(drive);
+    if (directory == "\\" || state_.drives.change_directory(drive, "..") != platform::DosStatus::ok)
         return no_more_directories();
     const bool window_shown = state_.loop.function_key_window_shown;
     const PickedSubdirectory choice = pick_subdirectory(state_, last_component(directory));
-    change_directory(state_.drives, drive, directory);
+    (void)state_.drives.change_directory(drive, directory);
     return picked(choice, "..\\", window_shown);
 }
 

@@ -37,9 +37,9 @@ std::string name_text(const EntryFields& fields) {
 void write_heading(ProgramState& state, ExecutionContext& context) {
     if (context.has(SwitchId::no_warning)) return;
     ReportItems items;
-    items.heading = report_heading(context.parse.op_name, context.input_drive, context.input_path,
-                                   context.input.name_pattern, context.input.extension_pattern);
-    context.report.write_line(state, report_line(context.parse.command, items));
+    items.heading = spool_heading(context.parse.op_name, context.input_drive, context.input_path,
+                                  context.input.name_pattern, context.input.extension_pattern);
+    context.spool_file.write_line(state, report_line(context.parse.command, items));
 }
 
 // Counts the lines written and asks the continue question when a screen is full.
@@ -89,11 +89,11 @@ std::string long_entry_text(const EntryFields& fields) {
     return text;
 }
 
-std::string long_report_line(char drive, std::string_view path, const EntryFields& fields) {
+std::string long_spool_line(char drive, std::string_view path, const EntryFields& fields) {
     return directory_prefix(drive, path) + long_entry_text(fields);
 }
 
-std::string short_report_line(char drive, std::string_view path, const EntryFields& fields) {
+std::string short_spool_line(char drive, std::string_view path, const EntryFields& fields) {
     return std::string(trim_right(directory_prefix(drive, path) + name_text(fields)));
 }
 
@@ -105,11 +105,11 @@ void run_long_listing(ProgramState& state, ExecutionContext& context) {
     }
     context.single_file = true;
     const FileList& list = state.file_list;
-    if (context.report.is_open()) {
+    if (context.spool_file.is_open()) {
         write_heading(state, context);
         for (std::size_t i = 1; i <= list.count(); ++i)
-            context.report.write_line(
-                state, long_report_line(context.input_drive, context.input_path, list.unpack(i)));
+            context.spool_file.write_line(
+                state, long_spool_line(context.input_drive, context.input_path, list.unpack(i)));
         if (context.has(SwitchId::no_warning)) return;
     }
     if (show_file_list_screen(state, context) == ListScreenOutcome::cancelled) context.quit = true;
@@ -118,11 +118,11 @@ void run_long_listing(ProgramState& state, ExecutionContext& context) {
 void run_short_listing(ProgramState& state, ExecutionContext& context) {
     if (!build_list(state, context)) return;
     const FileList& list = state.file_list;
-    if (context.report.is_open()) {
+    if (context.spool_file.is_open()) {
         write_heading(state, context);
         for (std::size_t i = 1; i <= list.count(); ++i)
-            context.report.write_line(
-                state, short_report_line(context.input_drive, context.input_path, list.unpack(i)));
+            context.spool_file.write_line(
+                state, short_spool_line(context.input_drive, context.input_path, list.unpack(i)));
         if (context.has(SwitchId::no_warning)) return;
     }
     show_short_listing(state, context);
@@ -160,7 +160,8 @@ bool show_short_listing(ProgramState& state, const ExecutionContext& context) {
     if (!context.has(SwitchId::use_tree)) {
         // Today's disks fill the 11-column field; a blank keeps the two figures apart.
         std::string free_text =
-            free_space_text(context.input_drive, disk_space(state.drives, context.input_drive));
+            free_space_text(context.input_drive,
+                            platform::disk_space(state.drives, context.input_drive).value_or({}));
         if (free_text.front() != ' ') screen.write(" ");
         screen.write(free_text);
     }

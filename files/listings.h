@@ -1,5 +1,5 @@
 // The two directory listings: /SD, the short listing (names five to a line,
-// paged, with a totals line and the free space), and the report file of /LD,
+// paged, with a totals line and the free space), and the spool file of /LD,
 // the long listing (one line per entry with size, date, time and attributes).
 // The display form of an entry is shared with the file-list screen.
 #pragma once
@@ -23,15 +23,15 @@ std::string name_size_date_time(const EntryFields& fields);
 std::string long_entry_text(const EntryFields& fields);
 
 // A report line of /LD: the directory ("C:\DOS\", "C:\" for the root), then the long form.
-std::string long_report_line(char drive, std::string_view path, const EntryFields& fields);
+std::string long_spool_line(char drive, std::string_view path, const EntryFields& fields);
 
 // A report line of /SD: the directory and the 12-character name, trailing blanks removed.
-std::string short_report_line(char drive, std::string_view path, const EntryFields& fields);
+std::string short_spool_line(char drive, std::string_view path, const EntryFields& fields);
 
-// /LD: builds the file list; writes the report file when one is open; shows the list.
+// /LD: builds the file list; writes the spool file when one is open; shows the list.
 void run_long_listing(ProgramState& state, ExecutionContext& context);
 
-// /SD: builds the file list; writes the report file when one is open; shows the
+// /SD: builds the file list; writes the spool file when one is open; shows the
 // names five to a line with the paging question, then the totals line.
 void run_short_listing(ProgramState& state, ExecutionContext& context);
 

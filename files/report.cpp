@@ -18,7 +18,9 @@ struct ReportForm {
 
 constexpr std::string_view kCopyForm = "Copy {file} to {output}";
 
-constexpr std::array<ReportForm, 20> kReportForms{{
+// One form a command, in command-number order; the commands that have no line of their own
+// take the Copy form, and /QD and /DD write none.
+constexpr std::array<ReportForm, kCommandCount> kReportForms{{
     {CommandId::copy, kCopyForm},
     {CommandId::display, "File: {file}"},
     {CommandId::print, "File: {file}"},
@@ -33,24 +35,29 @@ constexpr std::array<ReportForm, 20> kReportForms{{
     {CommandId::search_files, "{heading}"},
     {CommandId::long_listing, "{heading}"},
     {CommandId::short_listing, "{heading}"},
+    {CommandId::compare_directories, ""},
+    {CommandId::duplicates, ""},
     {CommandId::change_directory, "\rCurrent directory is {drive}:{path}"},
-    {CommandId::tree, "\rCurrent directory is {drive}:{path}"},
     {CommandId::make_directory, "Made directory {drive}:{path}"},
     {CommandId::remove_directory, "Removed directory {drive}:{path}"},
+    {CommandId::tree, "\rCurrent directory is {drive}:{path}"},
     {CommandId::make_volume_label, "Made volume ID {drive}:{label}"},
     {CommandId::change_drive, "Default disk is {drive}:"},
+    {CommandId::free_space, kCopyForm},
+    {CommandId::disk_information, kCopyForm},
+    {CommandId::system_information, kCopyForm},
+    {CommandId::ascii_table, kCopyForm},
+    {CommandId::stored_commands, kCopyForm},
+    {CommandId::command_file, kCopyForm},
+    {CommandId::save_configuration, kCopyForm},
+    {CommandId::evaluate, kCopyForm},
+    {CommandId::help, kCopyForm},
 }};
 
-// Commands that write no report line at all.
-constexpr std::array<CommandId, 2> kSilentCommands{CommandId::compare_directories,
-                                                   CommandId::duplicates};
+static_assert(in_command_order(kReportForms), "the forms are indexed by command number");
 
 std::string_view form_of(CommandId command) {
-    for (CommandId silent : kSilentCommands)
-        if (silent == command) return {};
-    for (const ReportForm& row : kReportForms)
-        if (row.command == command) return row.form;
-    return kCopyForm;
+    return kReportForms[static_cast<std::size_t>(command_number(command) - 1)].form;
 }
 
 std::string_view place_value(std::string_view place, const ReportItems& items,
@@ -89,8 +96,8 @@ std::string report_line(CommandId command, const ReportItems& items) {
     return line;
 }
 
-std::string report_heading(std::string_view op_name, char drive, std::string_view path,
-                           std::string_view name_pattern, std::string_view extension_pattern) {
+std::string spool_heading(std::string_view op_name, char drive, std::string_view path,
+                          std::string_view name_pattern, std::string_view extension_pattern) {
     std::string heading(trim_right(op_name));
     heading += ' ';
     heading += drive;

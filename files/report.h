@@ -1,6 +1,6 @@
 // The report routine: the one result line a command writes for each file (or
 // directory, or drive) it has processed, chosen by command number from a table
-// of line forms, and the heading line of report files. Nothing is reported
+// of line forms, and the heading line of spool files. Nothing is reported
 // while /NW is on; the caller decides that and where the line goes.
 #pragma once
 
@@ -27,10 +27,10 @@ struct ReportItems {
 // The result line of a command without its line end; empty for commands that report nothing.
 std::string report_line(CommandId command, const ReportItems& items);
 
-// The heading line of a report file: the op name without trailing blanks, a
+// The heading line of a spool file: the op name without trailing blanks, a
 // blank, the drive, ":", the path ("\" after it unless it is the root), and the
 // name and extension patterns without trailing blanks joined by ".".
-std::string report_heading(std::string_view op_name, char drive, std::string_view path,
-                           std::string_view name_pattern, std::string_view extension_pattern);
+std::string spool_heading(std::string_view op_name, char drive, std::string_view path,
+                          std::string_view name_pattern, std::string_view extension_pattern);
 
 }  // namespace tuvo

@@ -1,4 +1,4 @@
-// The report file's buffered writing and its end.
+// The spool file's buffered writing and its end.
 #include "files/report_file.h"
 
 #include "command/execution_context.h"
@@ -10,13 +10,13 @@ namespace {
 constexpr char kEndOfFile = 26;
 }
 
-bool ReportFile::open(ProgramState& state, char drive, std::string_view name11) {
+bool SpoolFile::open(ProgramState& state, char drive, std::string_view name11) {
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     return file_.open(state.drives, drive, name11);
 }
 
-void ReportFile::write_line(ProgramState& state, std::string_view line) {
+void SpoolFile::write_line(ProgramState& state, std::string_view line) {
     if (!is_open()) return;
     if (buffer_.size() + line.size() + 2 > kBufferSize && !flush(state)) return;
     if (line.size() + 2 > kBufferSize) {
@@ -27,7 +27,7 @@ void ReportFile::write_line(ProgramState& state, std::string_view line) {
     buffer_ += "\r\n";
 }
 
-bool ReportFile::flush(ProgramState& state) {
+bool SpoolFile::flush(ProgramState& state) {
     if (buffer_.empty()) return true;
     const bool written = file_.write(buffer_);
     buffer_.clear();
@@ -35,14 +35,14 @@ bool ReportFile::flush(ProgramState& state) {
     return written;
 }
 
-void ReportFile::cancel(ProgramState& state) {
+void SpoolFile::cancel(ProgramState& state) {
     file_.close();
     buffer_.clear();
     show_message_line(
         state, with_fragment(Message{MessageId::write_error, ""}, Fragment::spooling_canceled));
 }
 
-void ReportFile::finish(ProgramState& state) {
+void SpoolFile::finish(ProgramState& state) {
     if (!is_open()) return;
     buffer_ += kEndOfFile;
     if (flush(state)) file_.close();

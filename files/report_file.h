@@ -1,4 +1,4 @@
-// The report (spool) file of /LD, /SD and /TF: a text file named by the
+// The spool file of /LD, /SD and /TF: a text file named by the
 // command's output, appended to when it exists, written through a 4,096-byte
 // buffer in lines ending with CR LF, and finished with one Ctrl-Z. A write
 // error shows X15 with " - spooling canceled" once and ends the spooling; the
@@ -13,7 +13,7 @@
 
 namespace tuvo {
 
-class ReportFile {
+class SpoolFile {
   public:
     static constexpr std::size_t kBufferSize = 4096;
 

@@ -247,13 +247,13 @@ void carried_fields(Io& io, State& cs) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_carried_state(const CarriedState& cs) {
+std::vector<std::uint8_t> encode_carried_state(const CarriedState& state) {
     Writer w;
     for (std::uint8_t b : kMagic)
         w.u8(b);
     w.u32(CarriedState::kVersion);
-    w.i32(cs.screen.rows);
-    carried_fields(w, cs);
+    w.i32(state.screen.rows);
+    carried_fields(w, state);
     return w.take();
 }
 

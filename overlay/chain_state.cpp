@@ -1,6 +1,9 @@
 // Capturing and applying the carried state.
 #include "overlay/chain_state.h"
 
+#include "platform/environment.h"
+#include "platform/program_chain.h"
+
 namespace tuvo {
 
 CarriedState capture_carried_state(const ProgramState& state, const ProgramOptions& options) {
@@ -83,42 +86,44 @@ std::vector<platform::DriveMapping> carried_drive_mappings(const CarriedState& c
     return mappings;
 }
 
-void apply_carried_state(const CarriedState& cs, ProgramState& state) {
+void apply_carried_state(const CarriedState& carried, ProgramState& state) {
     Screen& screen = state.screen;
-    if (cs.screen.rows == screen.rows()) {
+    if (carried.screen.rows == screen.rows()) {
         std::size_t i = 0;
         for (int row = 1; row <= screen.rows(); ++row) {
             for (int col = 1; col <= Screen::kColumns; ++col)
-                screen.cell_at(col, row) = cs.screen.cells[i++];
+                screen.cell_at(col, row) = carried.screen.cells[i++];
         }
-        screen.set_state(cs.screen.window);
+        screen.set_state(carried.screen.window);
     }
-    screen.set_scrolled_off({cs.screen.scrolled_off.begin(), cs.screen.scrolled_off.end()});
+    screen.set_scrolled_off(
+        {carried.screen.scrolled_off.begin(), carried.screen.scrolled_off.end()});
 
     // A directory that has gone meanwhile leaves its drive at the directory it had.
-    for (const auto& d : cs.drives)
+    for (const auto& d : carried.drives)
         (void)state.drives.change_directory(d.letter, d.current_dir);
-    (void)state.drives.select_drive(cs.current_drive);
+    (void)state.drives.select_drive(carried.current_drive);
 
     MainLoopState& loop = state.loop;
-    loop.saved_drive = cs.saved_drive;
-    loop.saved_directory = cs.saved_directory;
-    loop.directory_prompt = cs.directory_prompt;
-    loop.two_line_prompt = cs.two_line_prompt;
-    loop.prompt_line_pending = cs.prompt_line_pending;
-    loop.network_offered = cs.network_offered;
-    state.menus.current_menu = cs.current_menu;
-    for (std::size_t i = 0; i < cs.menu_entries.size(); ++i)
-        state.menus.menu_entries[i] = cs.menu_entries[i];
-    loop.current_command = cs.current_command;
-    loop.input_line = cs.input_line;
-    loop.scan = cs.scan;
+    loop.saved_drive = carried.saved_drive;
+    loop.saved_directory = carried.saved_directory;
+    loop.directory_prompt = carried.directory_prompt;
+    loop.two_line_prompt = carried.two_line_prompt;
+    loop.prompt_line_pending = carried.prompt_line_pending;
+    loop.network_offered = carried.network_offered;
+    state.menus.current_menu = carried.current_menu;
+    for (std::size_t i = 0; i < carried.menu_entries.size(); ++i)
+        state.menus.menu_entries[i] = carried.menu_entries[i];
+    loop.current_command = carried.current_command;
+    loop.input_line = carried.input_line;
+    loop.scan = carried.scan;
     loop.drive_list = state.drives.drive_list();
-    state.history.entries = cs.history;
-    state.settings = cs.settings;
+    state.history.entries = carried.history;
+    state.settings = carried.settings;
     state.settings.screen_rows = screen.rows();
-    if (cs.command_file_active) {
-        state.command_file = open_command_file(cs.command_file_host_path, cs.command_file_offset);
+    if (carried.command_file_active) {
+        state.command_file =
+            open_command_file(carried.command_file_host_path, carried.command_file_offset);
     }
     // Back from a chain the loop goes on after the command that was run.
     loop.one_shot = false;
@@ -126,6 +131,18 @@ void apply_carried_state(const CarriedState& cs, ProgramState& state) {
     // Errors while going back to the saved directory are ignored, as at every return.
     (void)state.drives.select_drive(loop.saved_drive);
     (void)state.drives.change_directory(loop.saved_drive, loop.saved_directory);
+}
+
+void chain_to_program_beside(ProgramState& state, std::string_view program_name) {
+    std::string program = platform::executable_directory().value_or(".") + "/";
+    program += program_name;
+    if (!platform::is_executable_file(program)) return;
+    const std::vector<std::uint8_t> bytes =
+        encode_carried_state(capture_carried_state(state, state.options));
+    state.backend->flush(state.screen);
+    state.backend->hand_over();
+    platform::chain_to(program, bytes);
+    state.backend->resume(state.screen);
 }
 
 }  // namespace tuvo

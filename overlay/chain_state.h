@@ -1,7 +1,10 @@
-// Moving the program state into a carried state and back: what tuvo hands to
-// tuvo.ov1 before a shell command in overlay mode, and what each program takes
-// over from the other when it starts after a chain.
+// The hand-over between tuvo and tuvo.ov1: the program state captured into a
+// carried state (the data, overlay/carried_state.h) and applied back, and the
+// chain (the process replaced by the other program, platform/program_chain.h)
+// that carries it across.
 #pragma once
+
+#include <string_view>
 
 #include "command/options.h"
 #include "command/program_state.h"
@@ -21,5 +24,10 @@ std::vector<platform::DriveMapping> carried_drive_mappings(const CarriedState& c
 // Takes over a carried state: screen, settings, history, input line and scan
 // position, command file, drives and their current directories.
 void apply_carried_state(const CarriedState& carried, ProgramState& state);
+
+// Replaces this program by the one of that name beside its executable (tuvo or tuvo.ov1),
+// handing it the carried state and the terminal. Returns only when that program is missing
+// or cannot be started, with the terminal taken back; the caller tells the user.
+void chain_to_program_beside(ProgramState& state, std::string_view program_name);
 
 }  // namespace tuvo

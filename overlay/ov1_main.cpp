@@ -11,7 +11,6 @@
 #include "command/session.h"
 #include "command/shell/shell_command.h"
 #include "overlay/chain_state.h"
-#include "platform/environment.h"
 #include "platform/program_chain.h"
 #include "platform/termination.h"
 
@@ -32,14 +31,7 @@ void run_and_chain_back(tuvo::ProgramState& state, const std::string& command) {
     run_resident_command(state, command);
     after_dos_command(state);
     if (platform::termination_signal() != 0) return;  // ended from outside: no chain back
-    std::string tuvo = platform::executable_directory().value_or(".") + "/tuvo";
-    if (platform::is_executable_file(tuvo)) {
-        auto bytes = encode_carried_state(capture_carried_state(state, state.options));
-        state.backend->flush(state.screen);
-        state.backend->hand_over();
-        platform::chain_to(tuvo, bytes);
-        state.backend->resume(state.screen);
-    }
+    chain_to_program_beside(state, "tuvo");
     show_message_line(state, Message{MessageId::overlay_not_beside_program, {}});
     state.command_file.reset();
 }

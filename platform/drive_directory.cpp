@@ -73,13 +73,13 @@ DriveDirectory DriveDirectory::open(const std::string& root, const std::string& 
         // Nothing lies outside the host's root.
         return {host::UniqueFd(::open(host_directory.c_str(), flags)), root};
     }
-    const std::string base_path = root.empty() ? "/" : root;
-    const std::optional<std::string> relative = below(base_path, host_directory);
+    const std::string drive_root = root.empty() ? "/" : root;
+    const std::optional<std::string> relative = below(drive_root, host_directory);
     if (!relative) {
         errno = EXDEV;
         return {};
     }
-    const host::UniqueFd base(::open(base_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const host::UniqueFd base(::open(drive_root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.valid()) return {};
     const std::uint64_t no_links = links == LinksOnTheWay::refused ? RESOLVE_NO_SYMLINKS : 0;
     if (walk == DirectoryWalk::kernel) {
@@ -91,7 +91,7 @@ DriveDirectory DriveDirectory::open(const std::string& root, const std::string& 
             // An absolute link that leads inside the drive: its canonical path, links refused
             // (a link swapped in since then is refused too).
             const auto real = host::canonical(host_directory);
-            const auto real_relative = real ? below(base_path, *real) : std::nullopt;
+            const auto real_relative = real ? below(drive_root, *real) : std::nullopt;
             if (!real_relative) {
                 errno = error;
                 return {};
@@ -105,7 +105,7 @@ DriveDirectory DriveDirectory::open(const std::string& root, const std::string& 
         return {walk_components(base.get(), *relative, use), root};
     }
     const auto real = host::canonical(host_directory);
-    const auto real_relative = real ? below(base_path, *real) : std::nullopt;
+    const auto real_relative = real ? below(drive_root, *real) : std::nullopt;
     if (!real_relative) {
         errno = real ? EXDEV : ENOENT;
         return {};

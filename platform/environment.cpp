@@ -11,8 +11,6 @@
 
 #include "platform/host_io.h"
 
-extern char** environ;
-
 namespace tuvo::platform {
 
 std::optional<std::string> environment_variable(std::string_view name) {

@@ -16,8 +16,6 @@
 #include "platform/environment.h"
 #include "platform/text.h"
 
-extern char** environ;
-
 namespace tuvo::platform {
 namespace {
 

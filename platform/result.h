@@ -38,6 +38,8 @@ class [[nodiscard]] Result {
     const T* operator->() const { return &value_.value(); }
     T& operator*() & { return value_.value(); }
     const T& operator*() const& { return value_.value(); }
+    // The value, or the fallback when there is none.
+    T value_or(T fallback) const& { return value_.value_or(std::move(fallback)); }
 
   private:
     std::optional<T> value_;

@@ -1,4 +1,4 @@
-// Facts about the machine for the system report: the kernel release (shown as
+// Facts about the machine for the system information screen: the kernel release (shown as
 // the DOS version), the firmware's date and identification, memory totals and
 // TUVO's own share, the serial, parallel and game ports present, and the
 // numbers a network shell would report.

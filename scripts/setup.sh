@@ -36,15 +36,31 @@ test)
     clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON -DTUVO_BENCH=ON >/dev/null
     cmake --build build-asan -j "$jobs"
-    # The naming rules of .clang-tidy over the program's own sources, through the build's
+    # The checks of .clang-tidy (the naming rules, and the bugprone and readability checks
+    # that find faults) over the program's own sources, through the build's
     # compile_commands.json (GCC's warning options are unknown to clang).
     git ls-files 'platform/*.cpp' 'screen/*.cpp' 'command/*.cpp' 'files/*.cpp' 'system/*.cpp' \
         'tools/*.cpp' 'overlay/*.cpp' |
         xargs -P "$jobs" -n 4 clang-tidy-14 -p build-asan --quiet \
             --extra-arg=-Wno-unknown-warning-option 2>/dev/null
+    # One definition of each name across the whole program: a link-time optimised build of the
+    # two programs, where GCC compares every type defined in more than one file.
+    cmake -S . -B build-lto -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUVO_TESTS=OFF \
+        -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON "-DCMAKE_CXX_FLAGS=-Wodr -Werror=odr" \
+        "-DCMAKE_EXE_LINKER_FLAGS=-Wodr -Werror=odr" >/dev/null
+    cmake --build build-lto -j "$jobs" --target tuvo tuvo_ov1
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    # The changelog holds one entry a version, the newest for the version being built.
+    project_version=$(sed -n 's/^project(tuvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+    changelog_warnings=$(dpkg-parsechangelog -l docs/changelog --all 2>&1 >/dev/null)
+    [ -z "$changelog_warnings" ] || { echo "$changelog_warnings"; exit 1; }
+    changelog_version=$(dpkg-parsechangelog -l docs/changelog -S Version)
+    [ "$changelog_version" = "$project_version" ] ||
+        { echo "docs/changelog begins with $changelog_version, the project is $project_version"; exit 1; }
+    repeated=$(sed -n 's/^tuvo (\([^)]*\)).*/\1/p' docs/changelog | sort | uniq -d)
+    [ -z "$repeated" ] || { echo "docs/changelog has more than one entry for $repeated"; exit 1; }
     # The manual page reads without a warning, and the Debian package holds what it must.
     manual_warnings=$(groff -ww -z -man docs/tuvo.1 2>&1)
     [ -z "$manual_warnings" ] || { echo "$manual_warnings"; exit 1; }

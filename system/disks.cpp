@@ -73,7 +73,7 @@ void paint_frame(Screen& screen, const std::string& drive_list) {
 // The figures of one drive: the host file system's in place of a FAT's.
 void paint_drive(ProgramState& state, char drive) {
     Screen& screen = state.screen;
-    const DiskSpace space = disk_space(state.drives, drive);
+    const platform::DiskSpace space = platform::disk_space(state.drives, drive).value_or({});
     write_at(screen, {16, 2, std::string(1, drive)});
     screen.clear_to_eol();
     const std::string not_fat = std::string(kNotFat) + " (" + space.file_system + ")";
@@ -86,14 +86,15 @@ void paint_drive(ProgramState& state, char drive) {
     write_at(screen, {18, 14, right_aligned(space.total_bytes, 11)});
     write_at(screen, {42, 14, right_aligned(space.free_bytes, 11)});
     const std::uint64_t percent =
-        space.total_clusters == 0 ? 0 : space.free_clusters * 100 / space.total_clusters;
+        space.total_blocks == 0 ? 0 : space.free_blocks * 100 / space.total_blocks;
     screen.write(" = " + decimal(percent) + "%  ");
-    write_at(screen, {18, 15, right_aligned(space.total_clusters, 11)});
-    write_at(screen, {42, 15, right_aligned(space.free_clusters, 11)});
+    // A fragment of the host file system stands for both a cluster and its one sector.
+    write_at(screen, {18, 15, right_aligned(space.total_blocks, 11)});
+    write_at(screen, {42, 15, right_aligned(space.free_blocks, 11)});
     clear_line_at(screen, 24, 16);
-    screen.write(decimal(space.bytes_per_sector));
+    screen.write(decimal(space.fragment_size));
     clear_line_at(screen, 24, 17);
-    screen.write(decimal(space.sectors_per_cluster));
+    screen.write("1");
     screen.move_to(1, 19);
     screen.clear_to_end_of_window();
     screen.set_bright(true);
@@ -104,22 +105,23 @@ void paint_drive(ProgramState& state, char drive) {
 
 }  // namespace
 
-std::string free_space_text(char drive, const DiskSpace& space) {
+std::string free_space_text(char drive, const platform::DiskSpace& space) {
     return right_aligned(space.free_bytes, 11) + " bytes free on " + std::string(1, drive) +
            ": out of " + decimal(space.total_bytes);
 }
 
 void show_free_space_line(ProgramState& state, char drive) {
-    state.screen.write(free_space_text(drive, disk_space(state.drives, drive)));
+    state.screen.write(
+        free_space_text(drive, platform::disk_space(state.drives, drive).value_or({})));
     state.screen.newline();
 }
 
 void run_change_drive(ProgramState& state, ExecutionContext& context) {
     const char drive = context.input_drive;
     if (drive == state.loop.saved_drive) return;
-    select_drive(state.drives, drive);
+    (void)state.drives.select_drive(drive);
     state.loop.saved_drive = drive;
-    state.loop.saved_directory = current_directory(state.drives, drive);
+    state.loop.saved_directory = state.drives.current_directory(drive);
     if (context.has(SwitchId::no_warning)) return;
     ReportItems items;
     items.drive = drive;
@@ -133,7 +135,7 @@ void run_free_space(ProgramState& state, ExecutionContext& context) {
 
 void run_disk_information(ProgramState& state, ExecutionContext& context) {
     Screen& screen = state.screen;
-    const std::string drives = existing_drives(state.drives);
+    const std::string drives = state.drives.drive_list();
     screen.save(1);
     paint_frame(screen, drives);
     paint_drive(state, context.input_drive);

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "command/execution_context.h"
+#include "platform/disk_space.h"
 #include "system/drive_services.h"
 
 namespace tuvo {
 
 // The free-space text: free bytes in 11 columns, " bytes free on ", the drive,
 // ": out of " and the total bytes without leading blanks.
-std::string free_space_text(char drive, const DiskSpace& space);
+std::string free_space_text(char drive, const platform::DiskSpace& space);
 
 // Shows the free-space line of a drive.
 void show_free_space_line(ProgramState& state, char drive);

@@ -1,11 +1,10 @@
-// The drive services over the platform layer's drive table, directory search,
-// disk space and files.
+// The drive services over the platform layer's drive table, directory search
+// and files.
 #include "system/drive_services.h"
 
 #include <array>
 
 #include "platform/dir_search.h"
-#include "platform/disk_space.h"
 #include "platform/dos_file.h"
 #include "platform/file_ops.h"
 #include "platform/location.h"
@@ -59,38 +58,18 @@ std::optional<std::uint64_t> size_without_end_marks(const platform::DosFile& fil
 
 }  // namespace
 
-std::string existing_drives(platform::Drives& drives) {
-    return drives.drive_list();
-}
-
-char current_drive(const platform::Drives& drives) {
-    return drives.current_drive();
-}
-
-bool select_drive(platform::Drives& drives, char drive) {
-    return drives.select_drive(drive) == platform::DosStatus::ok;
-}
-
-std::string current_directory(const platform::Drives& drives, char drive) {
-    return drives.current_directory(drive);
-}
-
-bool change_directory(platform::Drives& drives, char drive, std::string_view path) {
-    return drives.change_directory(drive, path) == platform::DosStatus::ok;
-}
-
 bool make_directory(platform::Drives& drives, char drive, std::string_view path) {
     platform::Result<platform::Location> location = platform::locate(drives, drive, path);
     if (!location || location->exists()) return false;
     return platform::make_directory(*location) == platform::DosStatus::ok;
 }
 
-struct DirectorySearch::Impl {
+struct RecordSearch::Impl {
     std::optional<platform::DirectorySearch> search;
 };
 
-DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::string_view pattern11,
-                                 platform::EntryDetail detail)
+RecordSearch::RecordSearch(platform::Drives& drives, char drive, std::string_view pattern11,
+                           platform::EntryDetail detail)
     : impl_(std::make_unique<Impl>()) {
     const std::optional<platform::DosPattern> pattern = platform::DosPattern::parse(pattern11);
     if (!pattern) return;
@@ -99,9 +78,9 @@ DirectorySearch::DirectorySearch(platform::Drives& drives, char drive, std::stri
     if (started) impl_->search.emplace(std::move(started).value());
 }
 
-DirectorySearch::~DirectorySearch() = default;
+RecordSearch::~RecordSearch() = default;
 
-std::optional<DirectoryHit> DirectorySearch::next() {
+std::optional<DirectoryHit> RecordSearch::next() {
     if (!impl_->search) return std::nullopt;
     const std::optional<platform::DirEntry> entry = impl_->search->next();
     if (!entry) return std::nullopt;
@@ -110,26 +89,11 @@ std::optional<DirectoryHit> DirectorySearch::next() {
         platform::ListedName{entry->host_name, entry->outside_drive, entry->regular}};
 }
 
-std::optional<std::string> DirectorySearch::next_file_name() {
+std::optional<std::string> RecordSearch::next_file_name() {
     if (!impl_->search) return std::nullopt;
     const std::optional<platform::DosName> name = impl_->search->next_file_name();
     if (!name) return std::nullopt;
     return std::string(name->chars());
-}
-
-DiskSpace disk_space(platform::Drives& drives, char drive) {
-    DiskSpace space;
-    const platform::Result<platform::DiskSpace> measured = platform::disk_space(drives, drive);
-    if (!measured) return space;
-    space.known = true;
-    space.free_bytes = measured->free_bytes;
-    space.total_bytes = measured->total_bytes;
-    space.free_clusters = measured->free_blocks;
-    space.total_clusters = measured->total_blocks;
-    space.bytes_per_sector = measured->fragment_size;
-    space.sectors_per_cluster = 1;
-    space.file_system = measured->file_system;
-    return space;
 }
 
 struct AppendFile::Impl {

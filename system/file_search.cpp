@@ -21,7 +21,7 @@ std::string input_specification(const ListRequest& request) {
 }
 
 // The next entry of the search that passes the selection.
-std::optional<DirectoryHit> next_selected(DirectorySearch& search, const ListRequest& request,
+std::optional<DirectoryHit> next_selected(RecordSearch& search, const ListRequest& request,
                                           char& kind, bool& any_match) {
     while (std::optional<DirectoryHit> hit = search.next()) {
         any_match = true;
@@ -44,12 +44,12 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     FileList& list = state.file_list;
     const char input_drive = request.input->drive_letter();
     const char output_drive = request.output_drive;
-    select_drive(state.drives, output_drive);
-    change_directory(state.drives, output_drive, request.output_directory);
-    const std::string drives = existing_drives(state.drives);
+    (void)state.drives.select_drive(output_drive);
+    (void)state.drives.change_directory(output_drive, request.output_directory);
+    const std::string drives = state.drives.drive_list();
     const auto put_back = [&] {
-        change_directory(state.drives, output_drive, request.output_directory_saved);
-        select_drive(state.drives, input_drive);
+        (void)state.drives.change_directory(output_drive, request.output_directory_saved);
+        (void)state.drives.select_drive(input_drive);
     };
     for (std::size_t index = list.count(); index >= 1; --index) {
         const EntryFields fields = list.unpack(index);
@@ -64,7 +64,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         }
         const std::string& name = derived.value();
         const std::string name11 = name.substr(2, 8) + name.substr(11, 3);
-        DirectorySearch search(state.drives, output_drive, name11);
+        RecordSearch search(state.drives, output_drive, name11);
         const std::optional<DirectoryHit> found = search.next();
         bool drop = false;
         if (!found)
@@ -79,7 +79,7 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     if (!request.use_tree)
         put_back();
     else
-        select_drive(state.drives, input_drive);
+        (void)state.drives.select_drive(input_drive);
     if (list.empty()) {
         show_message_line(
             state, Message{MessageId::no_file_meets_selection, input_specification(request)});
@@ -121,8 +121,8 @@ SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFiles
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     FileList& list = state.file_list;
     const ParsedFilespec& input = *request.input;
-    DirectorySearch search(state.drives, input.drive_letter(),
-                           input.name_pattern + input.extension_pattern, request.detail);
+    RecordSearch search(state.drives, input.drive_letter(),
+                        input.name_pattern + input.extension_pattern, request.detail);
     bool any_match = false;
     char kind = kKindFile;
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);

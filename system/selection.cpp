@@ -9,7 +9,7 @@ namespace tuvo {
 
 namespace {
 
-// Which special entries a command takes; commands not listed take none.
+// Which special entries a command takes.
 struct InclusionRule {
     CommandId command;
     bool directories;
@@ -17,20 +17,49 @@ struct InclusionRule {
     bool dot_entries;
 };
 
-constexpr std::array<InclusionRule, 5> kInclusionRules{{
-    {CommandId::long_listing, true, true, true},
-    {CommandId::short_listing, true, true, true},
-    {CommandId::rename_files, true, true, false},
+constexpr InclusionRule files_only(CommandId command) {
+    return {command, false, false, false};
+}
+
+// One rule a command, in command-number order.
+constexpr std::array<InclusionRule, kCommandCount> kInclusionRules{{
+    files_only(CommandId::copy),
+    files_only(CommandId::display),
+    files_only(CommandId::print),
+    files_only(CommandId::move_files),
     {CommandId::clear_attributes, true, false, false},
     {CommandId::set_attributes, true, false, false},
+    files_only(CommandId::compare_files),
+    files_only(CommandId::delete_files),
+    files_only(CommandId::destroy_files),
+    files_only(CommandId::edit_file),
+    {CommandId::rename_files, true, true, false},
+    files_only(CommandId::search_files),
+    {CommandId::long_listing, true, true, true},
+    {CommandId::short_listing, true, true, true},
+    files_only(CommandId::compare_directories),
+    files_only(CommandId::duplicates),
+    files_only(CommandId::change_directory),
+    files_only(CommandId::make_directory),
+    files_only(CommandId::remove_directory),
+    files_only(CommandId::tree),
+    files_only(CommandId::make_volume_label),
+    files_only(CommandId::change_drive),
+    files_only(CommandId::free_space),
+    files_only(CommandId::disk_information),
+    files_only(CommandId::system_information),
+    files_only(CommandId::ascii_table),
+    files_only(CommandId::stored_commands),
+    files_only(CommandId::command_file),
+    files_only(CommandId::save_configuration),
+    files_only(CommandId::evaluate),
+    files_only(CommandId::help),
 }};
 
-constexpr InclusionRule kFilesOnly{CommandId::copy, false, false, false};
+static_assert(in_command_order(kInclusionRules), "the rules are indexed by command number");
 
 const InclusionRule& inclusion_rule(CommandId command) {
-    for (const InclusionRule& rule : kInclusionRules)
-        if (rule.command == command) return rule;
-    return kFilesOnly;
+    return kInclusionRules[static_cast<std::size_t>(command_number(command) - 1)];
 }
 
 bool has_letter(const std::array<char, kAttributeWidth>& attributes, char letter) {

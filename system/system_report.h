@@ -1,4 +1,4 @@
-// The system report /IS: one screen about the machine (the kernel release as
+// The system information screen /IS: one screen about the machine (the kernel release as
 // the DOS version, the firmware's date and text, memory, the Ctrl-Break and
 // verify states, the ports, the network numbers when a network shell is
 // offered) and the environment, sorted and paged.

@@ -15,7 +15,6 @@
 #include "overlay/chain_state.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
-#include "platform/program_chain.h"
 #include "platform/text.h"
 #include "platform/time_of_day.h"
 #include "screen/questions.h"
@@ -103,14 +102,7 @@ bool run_interpreter(ProgramState& state, std::string_view command) {
 // Overlay mode: hands the state to tuvo.ov1, which runs the command and chains
 // back. Returns only when tuvo.ov1 cannot be started, after telling the user.
 void chain_to_overlay(ProgramState& state) {
-    std::string overlay = platform::executable_directory().value_or(".") + "/tuvo.ov1";
-    if (platform::is_executable_file(overlay)) {
-        auto bytes = encode_carried_state(capture_carried_state(state, state.options));
-        state.backend->flush(state.screen);
-        state.backend->hand_over();
-        platform::chain_to(overlay, bytes);
-        state.backend->resume(state.screen);
-    }
+    chain_to_program_beside(state, "tuvo.ov1");
     show_message_line(state, Message{MessageId::overlay_not_found, {}});
     show_continue_prompt(state);
 }

@@ -37,7 +37,7 @@ void report_current_directory(ProgramState& state, const ExecutionContext& conte
                               CommandId command, char drive) {
     ReportItems items;
     items.drive = drive;
-    items.path = current_directory(state.drives, drive);
+    items.path = state.drives.current_directory(drive);
     report(state, context, command, items);
 }
 
@@ -52,18 +52,19 @@ bool scan_from(ProgramState& state, char drive, const std::string& path) {
     show_line(state.screen, kPleaseWait);
     // The scan reads no keys, so nothing else would bring the line to the terminal first.
     state.backend->flush(state.screen);
-    const std::string remembered = current_directory(state.drives, drive);
+    const std::string remembered = state.drives.current_directory(drive);
     if (path != "." && !make_current_directory(state, drive, path)) return false;
     const auto start = state.drives.resolve_directory(drive, "");
     if (start) scan_tree(state.drives, *start, state.tree);
-    change_directory(state.drives, drive, remembered);
+    (void)state.drives.change_directory(drive, remembered);
     return start.ok();
 }
 
 }  // namespace
 
 bool make_current_directory(ProgramState& state, char drive, std::string_view path) {
-    if (select_drive(state.drives, drive) && change_directory(state.drives, drive, path))
+    if (state.drives.select_drive(drive) == platform::DosStatus::ok &&
+        state.drives.change_directory(drive, path) == platform::DosStatus::ok)
         return true;
     show_directory_not_found(state, drive, path);
     return false;

@@ -24,17 +24,13 @@ void draw_key_summary(Screen& screen, std::string_view box, std::span<const Plac
                       std::span<const PlacedText> titles) {
     screen.draw_box(box);
     for (std::span<const PlacedText> part : {movement_key_lines(), lines}) {
-        for (const PlacedText& line : part) {
-            screen.move_to(line.col, line.row);
-            screen.write_raw(line.text);
-        }
+        for (const PlacedText& line : part)
+            write_raw_at(screen, line);
     }
     screen.full_window();
     screen.set_reverse(true);
-    for (const PlacedText& title : titles) {
-        screen.move_to(title.col, title.row);
-        screen.write(title.text);
-    }
+    for (const PlacedText& title : titles)
+        write_at(screen, title);
     screen.set_reverse(false);
 }
 

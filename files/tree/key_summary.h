@@ -6,15 +6,10 @@
 #include <span>
 #include <string_view>
 
+#include "screen/placed_text.h"
 #include "screen/screen.h"
 
 namespace tuvo {
-
-struct PlacedText {
-    int col;
-    int row;
-    std::string_view text;
-};
 
 // The paging and moving keys, from the interior's first line on.
 std::span<const PlacedText> movement_key_lines();

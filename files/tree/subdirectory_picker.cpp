@@ -46,7 +46,7 @@ constexpr std::size_t kInsPosition = 9;
 // The subdirectories of the current directory as plain names, sorted, at most 50.
 std::vector<std::string> subdirectory_names(ProgramState& state) {
     std::vector<std::string> names;
-    DirectorySearch search(state.drives, current_drive(state.drives), "???????????");
+    RecordSearch search(state.drives, state.drives.current_drive(), "???????????");
     while (const auto hit = search.next()) {
         if ((hit->record.attribute_bits & platform::attribute::kDirectory) == 0) continue;
         if (hit->name.front() == '.') continue;

@@ -90,14 +90,21 @@ TEST(CommandTable, LookupsByName) {
     EXPECT_EQ(switch_spec(SwitchId::clear_archive).option_text, "Clear 'A' attr from input");
 }
 
+// /MA alone has no handler: the parser hands any line holding it to the evaluator.
+TEST(CommandTable, EveryCommandButTheEvaluatorHasItsHandler) {
+    for (const CommandRow& row : command_table())
+        EXPECT_EQ(row.handler == nullptr, row.id == CommandId::evaluate) << row.name;
+}
+
 TEST(CommandTable, ColumnsOfTheDirectoryAndDriveCommands) {
     const CommandRow& tree = command_row(CommandId::tree);
-    EXPECT_TRUE(tree.direct_call && tree.no_all_drives && tree.directory_operand);
+    EXPECT_TRUE(tree.has(CommandFlag::direct_call) && tree.has(CommandFlag::no_all_drives) &&
+                tree.has(CommandFlag::directory_operand));
     EXPECT_EQ(tree.operand_form, OperandForm::directory_name);
     const CommandRow& remove = command_row(CommandId::remove_directory);
-    EXPECT_FALSE(remove.direct_call);
-    EXPECT_TRUE(remove.directory_operand);
-    EXPECT_TRUE(command_row(CommandId::search_files).report_file);
+    EXPECT_FALSE(remove.has(CommandFlag::direct_call));
+    EXPECT_TRUE(remove.has(CommandFlag::directory_operand));
+    EXPECT_TRUE(command_row(CommandId::search_files).has(CommandFlag::spool_file));
     EXPECT_EQ(command_row(CommandId::search_files).output, OutputRule::optional);
     EXPECT_EQ(command_row(CommandId::change_drive).operand_form, OperandForm::drive);
     EXPECT_EQ(command_row(CommandId::save_configuration).operand_form, OperandForm::file_to_write);

@@ -1,6 +1,6 @@
 // /QF and /TF through the real program: the DIFFERENT line with its offset,
 // identical files, X08; the search's "?" matching, case, the "File: " header
-// with and without /NW, /FI, tabs, line pieces and the report file.
+// with and without /NW, /FI, tabs, line pieces and the spool file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -208,7 +208,7 @@ TEST(SearchFiles, TabsExpandAndLongLinesArePiecesOfOneNumber) {
     EXPECT_EQ(lines[3], ("    2  key" + std::string(157, '-')).substr(0, 80));
 }
 
-TEST(SearchFiles, ReportFileGetsHeadingAndMatchLines) {
+TEST(SearchFiles, SpoolFileGetsHeadingAndMatchLines) {
     TempDir c;
     c.write("A.TXT", "one\r\ntwo\r\n");
     run_command(c, "FOUND.LST=A.TXT/TFtwo");
@@ -225,7 +225,7 @@ TEST(SearchFiles, AskedForTheTextWhenTheCommandCarriesNone) {
               std::vector<std::string>{"Search for:"});
 }
 
-TEST(SearchFiles, ReportFileOnAFullDiskIsGivenUpOnceAndTheSearchGoesOn) {
+TEST(SearchFiles, SpoolFileOnAFullDiskIsGivenUpOnceAndTheSearchGoesOn) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     TempDir c;
     SmallDisk disk(c.path() / "FULL");

@@ -105,11 +105,11 @@ TEST_F(Duplicates, NoNameTwiceSaysSoAndLeavesTheCurrentDirectory) {
     drive.write("B/TWO.TXT", "2");
     drive.write("B/SUB/ONE.TXT", "1");
     tree({"\\", "\\A", "\\B"});
-    ASSERT_TRUE(change_directory(state.drives, 'C', "\\B"));
+    ASSERT_EQ(state.drives.change_directory('C', "\\B"), platform::DosStatus::ok);
     EXPECT_TRUE(run("*.*/DD"));
     EXPECT_EQ(row(1), "Please wait");
     EXPECT_EQ(row(2), "No duplicates");
-    EXPECT_EQ(current_directory(state.drives, 'C'), "\\B");
+    EXPECT_EQ(state.drives.current_directory('C'), "\\B");
 }
 
 // Eight groups, each in the root and in \X: three rows a group, so that a page
@@ -191,7 +191,7 @@ TEST_F(DuplicateGroups, EscOrCtrlCPutTheScreenAndTheDirectoryBack) {
     EXPECT_EQ(row(1), "before");
     EXPECT_EQ(row(2), "Please wait");
     EXPECT_EQ(row(3), "");
-    EXPECT_EQ(current_directory(state.drives, 'C'), "\\");
+    EXPECT_EQ(state.drives.current_directory('C'), "\\");
 
     EXPECT_TRUE(run("*.DAT/DD", "{Ctrl+C}"));
     EXPECT_EQ(row(3), "Please wait");

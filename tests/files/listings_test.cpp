@@ -1,7 +1,7 @@
 // The listings through the real program: /SD's screen (heading, names five to
 // a line, totals and free space), selection and sort orders as they show,
 // host names seen and selected by their 8.3 names, the 500-entry capacity,
-// and the report file of /LD and /SD.
+// and the spool file of /LD and /SD.
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -187,7 +187,7 @@ TEST(ShortListing, PagesAfterScreenLinesMinusOne) {
     EXPECT_EQ(rows[23].substr(0, 12), "N1110   .   ");
 }
 
-TEST(LongListing, SortOrdersAsTheReportFileShowsThem) {
+TEST(LongListing, SortOrdersAsTheSpoolFileShowsThem) {
     TempDir c;
     c.write("B.COM", std::string(1024, 'x'));
     c.write("A.BAT", std::string(512, 'x'));
@@ -231,7 +231,7 @@ TEST(LongListing, SortOrdersAsTheReportFileShowsThem) {
     EXPECT_EQ(listed_names(run_in(u, "*.* /SD /US").out), host_order);
 }
 
-TEST(LongListing, ReportFileIsAppendedWithHeadingCrLfAndOneFinalCtrlZ) {
+TEST(LongListing, SpoolFileIsAppendedWithHeadingCrLfAndOneFinalCtrlZ) {
     TempDir c;
     c.write("MEMO.TXT", std::string(512, 'x'));
     set_time(c.path() / "MEMO.TXT", 1987, 3, 17, 9, 5);
@@ -283,12 +283,11 @@ TEST(DriveCommands, FreeSpaceLineAndChangeOfDrive) {
     EXPECT_TRUE(run_in(c, "B:/CX /NW", "", {"B=" + b.path().string()}).rows().empty());
 }
 
-TEST(Execution, CommandsOfLaterVersionsSaySoAndTreeNeedsTd) {
+TEST(Execution, EditFileOpensTheEditorAndUseTreeNeedsTd) {
     TempDir c;
     c.write("X.BAK", "");
     // /EF opens the editor on the file; with no key typed it writes nothing.
-    EXPECT_EQ(run_in(c, "X.BAK /EF").out.find("This command is not available in this version"),
-              std::string::npos);
+    EXPECT_NE(run_in(c, "X.BAK /EF").out.find("File  1: C:X.BAK"), std::string::npos);
     EXPECT_NE(run_in(c, "*.* /SD /UT").out.find("X33-Must do /TD for C:"), std::string::npos);
     EXPECT_TRUE(c.read("X.BAK").empty());
     EXPECT_TRUE(fs::exists(c.path() / "X.BAK"));

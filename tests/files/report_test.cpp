@@ -39,9 +39,9 @@ TEST(Report, LinesByCommand) {
 }
 
 TEST(Report, HeadingJoinsPatternsAndLeavesTheRootWithOneBackslash) {
-    EXPECT_EQ(report_heading("Directory of ", 'C', "\\DOS", "????????", "???"),
+    EXPECT_EQ(spool_heading("Directory of ", 'C', "\\DOS", "????????", "???"),
               "Directory of C:\\DOS\\????????.???");
-    EXPECT_EQ(report_heading("Directory of ", 'A', "\\", "REPORT  ", "   "),
+    EXPECT_EQ(spool_heading("Directory of ", 'A', "\\", "REPORT  ", "   "),
               "Directory of A:\\REPORT.");
 }
 

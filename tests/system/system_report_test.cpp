@@ -1,4 +1,4 @@
-// The system report: the version, firmware date and text and environment lines
+// The system information screen: the version, firmware date and text and environment lines
 // as it forms them, and through the real program the screen's layout, the
 // network row, the environment's order and its paging with the continue
 // question and the continue prompt.

@@ -119,8 +119,8 @@ class Editor {
             const std::string typed = upper_cased(trim_right(entry.text));
             if (typed.empty()) continue;
             FilespecContext files;
-            files.drive_list = existing_drives(state_.drives);
-            files.current_drive = current_drive(state_.drives);
+            files.drive_list = state_.drives.drive_list();
+            files.current_drive = state_.drives.current_drive();
             const Result<ParsedFilespec> parsed = parse_filespec(typed, false, false, files);
             if (!parsed.ok()) {
                 view_.show_message(message_line(parsed.error()));

@@ -8,56 +8,82 @@
 namespace tuvo {
 namespace {
 
-constexpr std::array<MenuEntry, 12> kFileEntries{{
-    {8, "Copy"},
-    {9, "Display"},
-    {9, "Print"},
-    {10, "Move to diff dir"},
-    {11, "Clear attributes"},
-    {12, "Set attributes"},
-    {13, "Compare"},
-    {14, "Delete"},
-    {15, "Destroy"},
-    {16, "Edit"},
-    {17, "Rename"},
-    {18, "Text search"},
-}};
+// The entry that chooses a command: its help topic and label.
+struct CommandEntry {
+    CommandId command;
+    MenuEntry entry;
+};
 
-constexpr std::array<MenuEntry, 8> kDirectoryEntries{{
-    {19, "Long list"},
-    {20, "Short list"},
-    {21, "Compare"},
-    {22, "Find duplicates"},
-    {23, "Change/show current"},
-    {24, "Make"},
-    {25, "Remove"},
-    {26, "Show tree"},
+// One entry a command, in command-number order.
+constexpr std::array<CommandEntry, kCommandCount> kCommandEntries{{
+    {CommandId::copy, {8, "Copy"}},
+    {CommandId::display, {9, "Display"}},
+    {CommandId::print, {9, "Print"}},
+    {CommandId::move_files, {10, "Move to diff dir"}},
+    {CommandId::clear_attributes, {11, "Clear attributes"}},
+    {CommandId::set_attributes, {12, "Set attributes"}},
+    {CommandId::compare_files, {13, "Compare"}},
+    {CommandId::delete_files, {14, "Delete"}},
+    {CommandId::destroy_files, {15, "Destroy"}},
+    {CommandId::edit_file, {16, "Edit"}},
+    {CommandId::rename_files, {17, "Rename"}},
+    {CommandId::search_files, {18, "Text search"}},
+    {CommandId::long_listing, {19, "Long list"}},
+    {CommandId::short_listing, {20, "Short list"}},
+    {CommandId::compare_directories, {21, "Compare"}},
+    {CommandId::duplicates, {22, "Find duplicates"}},
+    {CommandId::change_directory, {23, "Change/show current"}},
+    {CommandId::make_directory, {24, "Make"}},
+    {CommandId::remove_directory, {25, "Remove"}},
+    {CommandId::tree, {26, "Show tree"}},
+    {CommandId::make_volume_label, {27, "Make volume ID"}},
+    {CommandId::change_drive, {28, "Change drive"}},
+    {CommandId::free_space, {29, "Show space"}},
+    {CommandId::disk_information, {30, "Show information"}},
+    {CommandId::system_information, {31, "System information"}},
+    {CommandId::ascii_table, {32, "ASCII table"}},
+    {CommandId::stored_commands, {33, "Stored commands"}},
+    {CommandId::command_file, {34, "TUVO command file"}},
+    {CommandId::save_configuration, {35, "Save configuration"}},
+    {CommandId::evaluate, {36, "Math expression"}},
+    {CommandId::help, {0, "Help"}},
 }};
+static_assert(in_command_order(kCommandEntries), "the entries are indexed by command number");
 
-constexpr std::array<MenuEntry, 4> kDiskEntries{{
-    {27, "Make volume ID"},
-    {28, "Change drive"},
-    {29, "Show space"},
-    {30, "Show information"},
-}};
+// The entries by the number they yield: the commands', then "Program info".
+constexpr std::array<MenuEntry, kProgramInfoNumber> entries_by_number() {
+    std::array<MenuEntry, kProgramInfoNumber> entries{};
+    for (std::size_t i = 0; i < kCommandEntries.size(); ++i)
+        entries[i] = kCommandEntries[i].entry;
+    entries[kProgramInfoNumber - 1] = {kProgramInfoTopic, "Program info"};
+    return entries;
+}
+constexpr std::array<MenuEntry, kProgramInfoNumber> kEntries = entries_by_number();
 
-constexpr std::array<MenuEntry, 8> kMiscEntries{{
-    {31, "System information"},
-    {32, "ASCII table"},
-    {33, "Stored commands"},
-    {34, "TUVO command file"},
-    {35, "Save configuration"},
-    {36, "Math expression"},
-    {0, "Help"},
-    {kProgramInfoTopic, "Program info"},
-}};
+// A menu holds the entries from the one after its base up to the next menu's base.
+constexpr PullDownMenu menu(std::string_view title, int title_column, std::string_view frame,
+                            int base, int end) {
+    return {title, title_column, frame, base,
+            std::span<const MenuEntry>(kEntries).subspan(static_cast<std::size_t>(base),
+                                                         static_cast<std::size_t>(end - base))};
+}
 
 constexpr std::array<PullDownMenu, kMenuCount> kMenus{{
-    {" File ", 3, "0302152007011", 0, kFileEntries},
-    {" Directory ", 11, "1102112307011", 12, kDirectoryEntries},
-    {" Disk ", 24, "2402072007011", 20, kDiskEntries},
-    {" Misc ", 32, "3202112207011", 24, kMiscEntries},
+    menu(" File ", 3, "0302152007011", 0, 12),
+    menu(" Directory ", 11, "1102112307011", 12, 20),
+    menu(" Disk ", 24, "2402072007011", 20, 24),
+    menu(" Misc ", 32, "3202112207011", 24, kProgramInfoNumber),
 }};
+
+constexpr bool menus_hold_every_entry_once() {
+    int next = 0;
+    for (const PullDownMenu& pull_down : kMenus) {
+        if (pull_down.base != next) return false;
+        next += static_cast<int>(pull_down.entries.size());
+    }
+    return next == kProgramInfoNumber;
+}
+static_assert(menus_hold_every_entry_once(), "entry i of the bar's menus yields number i");
 
 struct AttributeEntry {
     MenuEntry entry;
