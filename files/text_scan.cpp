@@ -469,14 +469,20 @@ bool SearchPattern::found_in(std::string_view piece) const {
 
 // The bytes of a UTF-8 sequence beyond its first, at most.
 constexpr std::size_t kLongestCut = 3;
+// Room before the chunks for the carried piece and a cut sequence: a page, so that every
+// chunk is read to a page boundary.
+constexpr std::size_t kHeadRoom = 4096;
+static_assert(kHeadRoom >= kLinePieceWidth + kLongestCut);
+
 TextScanner::TextScanner(const SearchPattern& pattern, std::size_t chunk_size)
     : pattern_(pattern),
       chunk_size_(std::max<std::size_t>(chunk_size, 1)),
-      buffer_(new char[kLinePieceWidth + kLongestCut + chunk_size_]),
+      buffer_(kHeadRoom + chunk_size_),
+      data_(buffer_.data() + kHeadRoom),
       blank_in_anchor_(pattern.anchor().find(' ') != std::string_view::npos) {}
 
 std::span<char> TextScanner::space() {
-    return {buffer_.get() + carried_ + pending_, chunk_size_};
+    return {buffer_.data() + kHeadRoom, chunk_size_};
 }
 
 bool TextScanner::scan(std::size_t bytes_read, const MatchHandler& on_match, bool file_ends) {
@@ -495,8 +501,8 @@ void TextScanner::finish(const MatchHandler& on_match) {
 void TextScanner::choose_reading(std::size_t bytes_read, bool file_ends) {
     first_chunk_ = false;
     const std::size_t window = std::min(bytes_read, cp437::kUtf8Window);
-    utf8_ = cp437::reads_as_utf8(std::string_view(buffer_.get(), window),
-                                 file_ends && window == bytes_read);
+    utf8_ =
+        cp437::reads_as_utf8(std::string_view(data_, window), file_ends && window == bytes_read);
     if (utf8_) return;
     alternate_ = pattern_.utf8_form();
     if (alternate_ != nullptr && alternate_->anchor().find(' ') != std::string_view::npos)
@@ -504,7 +510,7 @@ void TextScanner::choose_reading(std::size_t bytes_read, bool file_ends) {
 }
 
 bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandler& on_match) {
-    char* data = buffer_.get();
+    char* data = data_;
     const std::size_t fresh = carried_;
     if (utf8_) {
         const std::size_t cells =
@@ -547,15 +553,16 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
 
     const bool go_on = scan_region(begin, complete_end, false, on_match);
     carried_ = length - complete_end;
-    std::memmove(data, data + complete_end, carried_);
-    std::memcpy(data + carried_, cut.data(), pending_);
+    data_ = buffer_.data() + kHeadRoom - carried_ - pending_;
+    std::memmove(data_, data + complete_end, carried_);
+    std::memcpy(data_ + carried_, cut.data(), pending_);
     carried_column_ = next_column;
     if (!go_on) over_ = true;
     return go_on;
 }
 
 bool TextScanner::pass_over(std::size_t from, std::size_t to, bool& holds_cr) {
-    const char* data = buffer_.get();
+    const char* data = data_;
     // Line feeds alone as long as they last, which in most text is to the end.
     std::size_t line_feeds = 0;
     const std::size_t special =
@@ -575,7 +582,7 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chu
                               const MatchHandler& on_match) {
     const std::string& text = pattern_.text();
     if (text.empty() || holds_unmatchable(text)) return true;
-    char* data = buffer_.get();
+    char* data = data_;
     const std::string_view anchor = pattern_.anchor();
 
     std::size_t position = begin;
@@ -644,7 +651,7 @@ bool TextScanner::found_in(std::string_view piece) const {
 
 bool TextScanner::scan_line(std::size_t begin, std::size_t end, std::size_t column,
                             const MatchHandler& on_match) {
-    const char* data = buffer_.get();
+    const char* data = data_;
     std::size_t piece_start = begin;
     std::size_t piece_width = kLinePieceWidth - column % kLinePieceWidth;
     while (piece_start < end) {

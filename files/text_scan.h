@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/read_buffer.h"
+
 namespace tuvo {
 
 inline constexpr std::size_t kLinePieceWidth = 160;
@@ -113,8 +115,11 @@ class TextScanner {
 
     const SearchPattern& pattern_;
     std::size_t chunk_size_;
-    std::unique_ptr<char[]> buffer_;  // left uninitialised: every byte is read before it is scanned
-    std::size_t carried_ = 0;         // bytes of an unfinished piece kept at the buffer's front
+    // The carried piece and a cut sequence lie just before the chunks' page boundary, and
+    // data_ is where they begin: the buffer's bytes the scan numbers from 0.
+    platform::ReadBuffer buffer_;
+    char* data_;
+    std::size_t carried_ = 0;         // bytes of an unfinished piece kept before the chunk
     std::size_t carried_column_ = 0;  // the column of the buffer's first byte in its line
     std::uint64_t line_ = 1;          // the line number of the buffer's first byte
     bool skip_line_feed_ = false;     // the last chunk ended with a carriage return
