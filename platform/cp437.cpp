@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/processor.h"
+
 namespace tuvo::cp437 {
 namespace {
 
@@ -213,10 +215,28 @@ std::optional<std::string> from_host_text(std::string_view utf8_text) {
 
 namespace {
 
+#if defined(TUVO_WIDE_SCAN)
+// Where a step of sixty-four bytes from data[from] first holds a byte of 80h or above (its
+// top bit), or the start of the last step that would not fit.
+__attribute__((target("avx2"))) std::size_t ascii_run_wide(const char* data, std::size_t from,
+                                                           std::size_t length) {
+    std::size_t i = from;
+    for (; i + 64 <= length; i += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) != 0) break;
+    }
+    return i;
+}
+#endif
+
 // Where the first byte of 80h or above stands in data[from, length), or length.
 std::size_t next_non_ascii(const char* data, std::size_t from, std::size_t length) {
     constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     std::size_t i = from;
+#if defined(TUVO_WIDE_SCAN)
+    if (platform::has_avx2()) i = ascii_run_wide(data, from, length);
+#endif
     for (; i + 4 * sizeof(std::uint64_t) <= length; i += 4 * sizeof(std::uint64_t)) {
         std::uint64_t words[4];
         std::memcpy(words, data + i, sizeof words);

@@ -58,6 +58,13 @@ TEST(Cp437, FileContentsReadAsUtf8OnlyWhenValidWithAMultiByteSequence) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(cp437::reads_as_utf8(c.leading, c.whole_file), c.utf8) << c.leading;
+    // Long ASCII runs are passed over many bytes a step: the character is seen wherever
+    // it stands in them.
+    for (std::size_t at = 0; at < 200; ++at) {
+        const std::string text = std::string(at, 'a') + "\xc3\xa9" + std::string(100, 'b');
+        EXPECT_TRUE(cp437::reads_as_utf8(text, true)) << at;
+        EXPECT_EQ(cp437::utf8_cells(text), std::string(at, 'a') + "\x82" + std::string(100, 'b'));
+    }
 }
 
 TEST(Cp437, Utf8CellsAreGlyphsOrThePlaceholderAndCutSequencesWait) {
