@@ -155,6 +155,19 @@ TEST(Print, PagesOf57WithAHeadingToThePrinterFile) {
     EXPECT_EQ(pages[2].size(), 2u + 16u);
 }
 
+// A UTF-8 file is printed as the code page 437 text it shows, one byte a character.
+TEST(Print, Utf8FilesArePrintedAsTheirCells) {
+    TempDir c;
+    c.write("UTF.TXT",
+            "caf\u00e9\n\u00fc"
+            "ber \u65e5\n");
+    const std::string printer = (c.path() / "printer.out").string();
+    run_in(c, "LP:=UTF.TXT", "", {"--printer", printer});
+    EXPECT_EQ(read_file(printer),
+              "caf\x82\r\n\x81"
+              "ber \xfe\r\n");
+}
+
 TEST(Print, AnswerZeroIsAskedOnceForThreeFiles) {
     TempDir c;
     c.write("A.TXT", numbered_lines(2));
