@@ -117,6 +117,17 @@ TEST(Display, Utf8FilesShowOneCellACharacterOthersByteForByte) {
     EXPECT_EQ(bytes.row(24), "\u2554\u2550\u2557");
     EXPECT_EQ(run_in(c, "BIN.DAT /PL", "").row(24), "\u251c\u2310 \u00a0\u251c");
 
+    // The viewer's search in a file not read as UTF-8 finds the text's UTF-8 form too.
+    c.write("BOTH.TXT",
+            "one\n\xff two\nthree\n\xc3\xbc"
+            "ber\nfive\n");
+    const RunResult found = run_in(c, "BOTH.TXT /PL2",
+                                   "{PgDn}{Home}T\u00fc"
+                                   "b{Enter}");
+    EXPECT_EQ(found.row(2),
+              "\u251c\u255d"
+              "ber");
+
     // Into a pipe the lines are written as they show.
     RunOptions pipe = drive_c_options(c);
     pipe.args.push_back("UTF.TXT");
