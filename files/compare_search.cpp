@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 
 #include "command/command_table.h"
 #include "platform/background_read.h"
 #include "platform/dos_file.h"
+#include "platform/read_buffer.h"
 #include "platform/text.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
@@ -176,10 +176,10 @@ ActionOutcome compare_file(FileTask& task) {
     const std::uint64_t longer = std::max(input->size_at_open(), output->size_at_open());
     const bool parallel = longer >= kParallelReadFrom;
     const std::size_t block = parallel ? kParallelBlock : kCompareBlock;
-    // Large blocks, left uninitialised: every byte compared has been read.
-    const std::unique_ptr<char[]> buffer(new char[2 * block]);
-    const std::span<char> input_block(buffer.get(), block);
-    const std::span<char> output_block(buffer.get() + block, block);
+    // Both blocks begin on a page boundary, as the block size is a multiple of a page.
+    const platform::ReadBuffer buffer(2 * block);
+    const std::span<char> input_block = buffer.span().first(block);
+    const std::span<char> output_block = buffer.span().subspan(block);
     std::optional<platform::BackgroundRead> output_reader;
     if (parallel) output_reader.emplace(*output);
     for (std::uint64_t offset = 0;; offset += block) {

@@ -188,11 +188,17 @@ class Comparison {
 }  // namespace
 
 void run_compare_directories(ProgramState& state, ExecutionContext& context) {
+    const ParsedFilespec output = output_side(context.parse.output, context.input);
     std::vector<ListName> identical_outputs;
+    std::vector<DirectoryHit> output_entries;
     ListRequest input_request = list_request(context);
     input_request.sort_key = SortKey::name;
     input_request.identical_outputs = &identical_outputs;
+    input_request.output_side_pattern = output.name_pattern + output.extension_pattern;
+    input_request.output_entries = &output_entries;
     if (build_file_list(state, input_request) != BuildOutcome::built) return;
+    // Where the filter ran it has read the output directory's entries.
+    const bool output_read = input_request.compare_both || input_request.compare_differences;
     const FileList input = state.file_list;
 
     const char output_drive = context.output_drive;
@@ -205,13 +211,14 @@ void run_compare_directories(ProgramState& state, ExecutionContext& context) {
         (void)state.drives.select_drive(context.input_drive);
         return;
     }
-    const ParsedFilespec output = output_side(context.parse.output, context.input);
     ListRequest output_request = input_request;
     output_request.input = &output;
     output_request.input_path = context.output_directory;
     output_request.compare_both = false;
     output_request.compare_differences = false;
     output_request.identical_outputs = nullptr;
+    output_request.output_entries = nullptr;
+    if (output_read) output_request.entries = &output_entries;
     const BuildOutcome built = build_file_list(state, output_request);
     (void)state.drives.select_drive(context.input_drive);
     if (built != BuildOutcome::built) return;

@@ -4,9 +4,11 @@
 #include "files/text_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/processor.h"
 
 namespace tuvo {
@@ -397,6 +399,18 @@ void blank_nuls(char* data, std::size_t length) {
 }  // namespace
 
 SearchPattern::SearchPattern(std::string_view text) : text_(text) {
+    prepare();
+    const std::string utf8 = cp437::host_text(text);
+    if (utf8 != text)
+        utf8_form_ = std::make_shared<const SearchPattern>(SearchPattern(utf8, Utf8Form{}));
+}
+
+SearchPattern::SearchPattern(std::string_view text, Utf8Form) : text_(text) {
+    prepare();
+}
+
+void SearchPattern::prepare() {
+    const std::string_view text = text_;
     std::size_t run_start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '?') {
@@ -453,30 +467,59 @@ bool SearchPattern::found_in(std::string_view piece) const {
     return false;
 }
 
+// The bytes of a UTF-8 sequence beyond its first, at most.
+constexpr std::size_t kLongestCut = 3;
+// Room before the chunks for the carried piece and a cut sequence: a page, so that every
+// chunk is read to a page boundary.
+constexpr std::size_t kHeadRoom = 4096;
+static_assert(kHeadRoom >= kLinePieceWidth + kLongestCut);
+
 TextScanner::TextScanner(const SearchPattern& pattern, std::size_t chunk_size)
     : pattern_(pattern),
       chunk_size_(std::max<std::size_t>(chunk_size, 1)),
-      buffer_(new char[kLinePieceWidth + chunk_size_]),
+      buffer_(kHeadRoom + chunk_size_),
+      data_(buffer_.data() + kHeadRoom),
       blank_in_anchor_(pattern.anchor().find(' ') != std::string_view::npos) {}
 
 std::span<char> TextScanner::space() {
-    return {buffer_.get() + carried_, chunk_size_};
+    return {buffer_.data() + kHeadRoom, chunk_size_};
 }
 
 bool TextScanner::scan(std::size_t bytes_read, const MatchHandler& on_match, bool file_ends) {
     if (over_) return false;
-    return process(carried_ + bytes_read, file_ends, on_match);
+    if (first_chunk_) choose_reading(bytes_read, file_ends);
+    return process(carried_ + pending_ + bytes_read, file_ends, on_match);
 }
 
 void TextScanner::finish(const MatchHandler& on_match) {
     if (over_) return;
-    process(carried_, true, on_match);
+    if (first_chunk_) choose_reading(0, true);
+    process(carried_ + pending_, true, on_match);
     over_ = true;
 }
 
+void TextScanner::choose_reading(std::size_t bytes_read, bool file_ends) {
+    first_chunk_ = false;
+    const std::size_t window = std::min(bytes_read, cp437::kUtf8Window);
+    utf8_ =
+        cp437::reads_as_utf8(std::string_view(data_, window), file_ends && window == bytes_read);
+    if (utf8_) return;
+    alternate_ = pattern_.utf8_form();
+    if (alternate_ != nullptr && alternate_->anchor().find(' ') != std::string_view::npos)
+        blank_in_anchor_ = true;
+}
+
 bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandler& on_match) {
-    char* data = buffer_.get();
+    char* data = data_;
     const std::size_t fresh = carried_;
+    if (utf8_) {
+        const std::size_t cells =
+            cp437::utf8_to_cells(data + fresh, length - fresh, final_chunk, pending_);
+        length = fresh + cells;
+    }
+    // The cut sequence's bytes are kept to follow the carried piece.
+    std::array<char, kLongestCut> cut{};
+    std::memcpy(cut.data(), data + length, pending_);
     std::size_t begin = 0;
     if (skip_line_feed_ && fresh == 0 && length > 0 && data[0] == kLineFeed) begin = 1;
     if (length > fresh) skip_line_feed_ = false;
@@ -510,14 +553,16 @@ bool TextScanner::process(std::size_t length, bool final_chunk, const MatchHandl
 
     const bool go_on = scan_region(begin, complete_end, false, on_match);
     carried_ = length - complete_end;
-    std::memmove(data, data + complete_end, carried_);
+    data_ = buffer_.data() + kHeadRoom - carried_ - pending_;
+    std::memmove(data_, data + complete_end, carried_);
+    std::memcpy(data_ + carried_, cut.data(), pending_);
     carried_column_ = next_column;
     if (!go_on) over_ = true;
     return go_on;
 }
 
 bool TextScanner::pass_over(std::size_t from, std::size_t to, bool& holds_cr) {
-    const char* data = buffer_.get();
+    const char* data = data_;
     // Line feeds alone as long as they last, which in most text is to the end.
     std::size_t line_feeds = 0;
     const std::size_t special =
@@ -537,17 +582,18 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chu
                               const MatchHandler& on_match) {
     const std::string& text = pattern_.text();
     if (text.empty() || holds_unmatchable(text)) return true;
-    char* data = buffer_.get();
+    char* data = data_;
     const std::string_view anchor = pattern_.anchor();
 
     std::size_t position = begin;
     std::size_t column = carried_column_;
+    alternate_searched_ = false;
     while (position < end) {
         // Where the anchor next stands: the bytes before it are looked at closely
         // only now, and never when it does not stand in the rest of the chunk.
         std::size_t at = position;
         if (!anchor.empty()) {
-            const char* hit = pattern_.find_anchor(data + position, end - position);
+            const char* hit = next_candidate(data, position, end);
             if (hit == nullptr) {
                 // Nobody needs the line numbers after the file's last candidate.
                 bool ignored = false;
@@ -585,15 +631,33 @@ bool TextScanner::scan_region(std::size_t begin, std::size_t end, bool final_chu
     return true;
 }
 
+const char* TextScanner::next_candidate(const char* data, std::size_t from, std::size_t end) {
+    const char* hit = pattern_.find_anchor(data + from, end - from);
+    if (alternate_ == nullptr) return hit;
+    // The other form is looked for again only once the scan has passed its last place,
+    // so that a form that does not occur costs one search of the region, not one for
+    // every candidate of the other.
+    if (!alternate_searched_ || (alternate_hit_ != nullptr && alternate_hit_ < data + from)) {
+        alternate_hit_ = alternate_->find_anchor(data + from, end - from);
+        alternate_searched_ = true;
+    }
+    if (hit == nullptr) return alternate_hit_;
+    return alternate_hit_ != nullptr && alternate_hit_ < hit ? alternate_hit_ : hit;
+}
+
+bool TextScanner::found_in(std::string_view piece) const {
+    return pattern_.found_in(piece) || (alternate_ != nullptr && alternate_->found_in(piece));
+}
+
 bool TextScanner::scan_line(std::size_t begin, std::size_t end, std::size_t column,
                             const MatchHandler& on_match) {
-    const char* data = buffer_.get();
+    const char* data = data_;
     std::size_t piece_start = begin;
     std::size_t piece_width = kLinePieceWidth - column % kLinePieceWidth;
     while (piece_start < end) {
         const std::size_t piece_end = std::min(end, piece_start + piece_width);
         const std::string_view piece(data + piece_start, piece_end - piece_start);
-        if (pattern_.found_in(piece) && !on_match(PieceMatch{line_, piece})) return false;
+        if (found_in(piece) && !on_match(PieceMatch{line_, piece})) return false;
         piece_start = piece_end;
         piece_width = kLinePieceWidth;
     }

@@ -4,6 +4,12 @@
 // as a blank; Ctrl+Z ends the file. The scanner is fed the file in chunks and
 // reports every piece that holds the search text, "?" matching any character.
 //
+// A file whose leading 64 KiB (the whole file when shorter) are UTF-8 with a
+// multi-byte sequence is read as UTF-8: each character one cell (its code page 437
+// byte, or a placeholder), decoded as the chunks come in, and piece widths count
+// cells. In any other file the text is looked for byte by byte in both its forms,
+// as typed (code page 437) and in UTF-8.
+//
 // It looks for the text across a whole chunk at once, and only where it occurs
 // looks closely at the bytes from where the scan last stood: it counts the line
 // ends, stops at a Ctrl+Z, finds the line's end and turns the line's NULs into
@@ -21,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/read_buffer.h"
 
 namespace tuvo {
 
@@ -41,8 +49,14 @@ class SearchPattern {
     std::size_t anchor_offset() const { return anchor_offset_; }
     // The first place in data where the anchor stands, or null.
     const char* find_anchor(const char* data, std::size_t length) const;
+    // The text's characters of code page 437 from 80h on in UTF-8, for files that are
+    // not read as UTF-8 (null when the text holds none: the forms are then the same).
+    const SearchPattern* utf8_form() const { return utf8_form_.get(); }
 
   private:
+    struct Utf8Form {};
+    SearchPattern(std::string_view text, Utf8Form);
+    void prepare();
     bool matches_at(std::string_view piece, std::size_t position) const;
 
     std::string text_;
@@ -52,6 +66,7 @@ class SearchPattern {
     // both stand are the only candidates worth comparing.
     std::size_t probe_first_ = 0;
     std::size_t probe_second_ = 0;
+    std::shared_ptr<const SearchPattern> utf8_form_;
 };
 
 // One piece that holds the text: its line number and its characters (NUL already a blank).
@@ -91,16 +106,33 @@ class TextScanner {
     // Counts the lines that end in the buffer's bytes from..to, and tells whether a
     // carriage return stands there; a Ctrl+Z there ends the file.
     bool pass_over(std::size_t from, std::size_t to, bool& holds_cr);
+    // Where the anchor of either form next stands in data[from, end), or null.
+    const char* next_candidate(const char* data, std::size_t from, std::size_t end);
+    // Whether a piece holds the text in a form this file is searched for.
+    bool found_in(std::string_view piece) const;
+    // Decides on the file's first bytes whether it is read as UTF-8.
+    void choose_reading(std::size_t bytes_read, bool file_ends);
 
     const SearchPattern& pattern_;
     std::size_t chunk_size_;
-    std::unique_ptr<char[]> buffer_;  // left uninitialised: every byte is read before it is scanned
-    std::size_t carried_ = 0;         // bytes of an unfinished piece kept at the buffer's front
+    // The carried piece and a cut sequence lie just before the chunks' page boundary, and
+    // data_ is where they begin: the buffer's bytes the scan numbers from 0.
+    platform::ReadBuffer buffer_;
+    char* data_;
+    std::size_t carried_ = 0;         // bytes of an unfinished piece kept before the chunk
     std::size_t carried_column_ = 0;  // the column of the buffer's first byte in its line
     std::uint64_t line_ = 1;          // the line number of the buffer's first byte
     bool skip_line_feed_ = false;     // the last chunk ended with a carriage return
     bool blank_in_anchor_;            // a NUL may then stand where the anchor's blank does
     bool over_ = false;
+    bool first_chunk_ = true;
+    // In a file not read as UTF-8, the text's UTF-8 form, and where its anchor next
+    // stands in the region being scanned once it has been looked for there (null: nowhere).
+    const SearchPattern* alternate_ = nullptr;
+    const char* alternate_hit_ = nullptr;
+    bool alternate_searched_ = false;
+    bool utf8_ = false;
+    std::size_t pending_ = 0;  // bytes of a cut UTF-8 sequence, after the carried ones
 };
 
 // Expands the tabs of a piece: each becomes blanks up to the next multiple of 8;

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
+
+#include "platform/processor.h"
 
 namespace tuvo::cp437 {
 namespace {
@@ -208,6 +211,105 @@ std::optional<std::string> from_host_text(std::string_view utf8_text) {
         out.push_back(static_cast<char>(*byte));
     }
     return out;
+}
+
+namespace {
+
+#if defined(TUVO_WIDE_SCAN)
+// Where a step of sixty-four bytes from data[from] first holds a byte of 80h or above (its
+// top bit), or the start of the last step that would not fit.
+__attribute__((target("avx2"))) std::size_t ascii_run_wide(const char* data, std::size_t from,
+                                                           std::size_t length) {
+    std::size_t i = from;
+    for (; i + 64 <= length; i += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32));
+        if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) != 0) break;
+    }
+    return i;
+}
+#endif
+
+// Where the first byte of 80h or above stands in data[from, length), or length.
+std::size_t next_non_ascii(const char* data, std::size_t from, std::size_t length) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = from;
+#if defined(TUVO_WIDE_SCAN)
+    if (platform::has_avx2()) i = ascii_run_wide(data, from, length);
+#endif
+    for (; i + 4 * sizeof(std::uint64_t) <= length; i += 4 * sizeof(std::uint64_t)) {
+        std::uint64_t words[4];
+        std::memcpy(words, data + i, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+    }
+    while (i < length && static_cast<std::uint8_t>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// The length of the UTF-8 sequence a lead byte begins, 0 for a byte that begins none.
+std::size_t sequence_length(std::uint8_t lead) {
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// Whether data[0, length) is the start of a sequence that its next bytes could complete.
+bool cut_sequence(const char* data, std::size_t length) {
+    const std::size_t needed = sequence_length(static_cast<std::uint8_t>(data[0]));
+    if (needed <= length) return false;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<std::uint8_t>(data[i]) & 0xC0) != 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+bool reads_as_utf8(std::string_view leading, bool whole_file) {
+    bool multi_byte = false;
+    std::size_t pos = 0;
+    while ((pos = next_non_ascii(leading.data(), pos, leading.size())) < leading.size()) {
+        const std::size_t start = pos;
+        if (!next_utf8(leading, pos)) {
+            return !whole_file && cut_sequence(leading.data() + start, leading.size() - start);
+        }
+        multi_byte = true;
+    }
+    return multi_byte;
+}
+
+std::size_t utf8_to_cells(char* data, std::size_t length, bool at_end, std::size_t& pending) {
+    pending = 0;
+    std::size_t in = next_non_ascii(data, 0, length);
+    std::size_t out = in;
+    const std::string_view text(data, length);
+    while (in < length) {
+        const std::size_t start = in;
+        const std::optional<char32_t> ch = next_utf8(text, in);
+        if (ch) {
+            const std::optional<std::uint8_t> byte = from_unicode(*ch);
+            data[out++] = static_cast<char>(byte && *byte >= 0x80 ? *byte : kPlaceholderCell);
+        } else if (!at_end && cut_sequence(data + start, length - start)) {
+            pending = length - start;
+            std::memmove(data + out, data + start, pending);
+            return out;
+        } else {
+            data[out++] = data[in++];
+        }
+        const std::size_t ascii_end = next_non_ascii(data, in, length);
+        std::memmove(data + out, data + in, ascii_end - in);
+        out += ascii_end - in;
+        in = ascii_end;
+    }
+    return out;
+}
+
+std::string utf8_cells(std::string_view utf8_text) {
+    std::string cells(utf8_text);
+    std::size_t pending = 0;
+    cells.resize(utf8_to_cells(cells.data(), cells.size(), true, pending));
+    return cells;
 }
 
 bool is_utf8(std::string_view text) {

@@ -37,6 +37,29 @@ std::optional<std::string> from_host_text(std::string_view utf8_text);
 // Whether a text is UTF-8 throughout.
 bool is_utf8(std::string_view text);
 
+// The cell shown for a character of UTF-8 file contents that code page 437 lacks (■).
+inline constexpr std::uint8_t kPlaceholderCell = 0xFE;
+
+// The size of the leading part of a file that decides whether it is read as UTF-8.
+inline constexpr std::size_t kUtf8Window = 64 * 1024;
+
+// Whether a file whose first bytes are `leading` (at most kUtf8Window of them) is read
+// as UTF-8: they are UTF-8 throughout and hold at least one multi-byte sequence. A
+// sequence cut off at the end of the window counts as UTF-8 unless the window holds
+// the whole file (whole_file).
+bool reads_as_utf8(std::string_view leading, bool whole_file);
+
+// UTF-8 file contents as display cells, in place: bytes below 80h stay (line ends and
+// control codes included), each multi-byte sequence becomes the one code page 437 byte
+// of 80h and above that shows its character, else kPlaceholderCell, and a byte of no
+// valid sequence stays as it is. Returns the number of cells, in data[0, cells). Unless
+// at_end, a sequence cut off at the end is left undecoded for the next part to complete:
+// its bytes, `pending` of them, follow the cells.
+std::size_t utf8_to_cells(char* data, std::size_t length, bool at_end, std::size_t& pending);
+
+// The same for a whole text, into a string of cells.
+std::string utf8_cells(std::string_view utf8_text);
+
 // The capital of a code page 437 letter when the code page holds it (é 82h gives
 // É 90h, a gives A); any other byte unchanged.
 std::uint8_t capital(std::uint8_t byte);

@@ -2,6 +2,9 @@
 // comparison filter of /QD.
 #include "system/file_search.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "command/execution_context.h"
 #include "command/messages.h"
 #include "screen/questions.h"
@@ -20,8 +23,31 @@ std::string input_specification(const ListRequest& request) {
                                    input_name12(*request.input));
 }
 
-// The next entry of the search that passes the selection.
-std::optional<DirectoryHit> next_selected(RecordSearch& search, const ListRequest& request,
+// The entries a list is built from: a search of the directory, or its entries read before.
+class EntrySource {
+  public:
+    EntrySource(ProgramState& state, const ListRequest& request) : entries_(request.entries) {
+        if (entries_ == nullptr) {
+            const ParsedFilespec& input = *request.input;
+            search_.emplace(state.drives, input.drive_letter(),
+                            input.name_pattern + input.extension_pattern, request.detail);
+        }
+    }
+
+    std::optional<DirectoryHit> next() {
+        if (search_) return search_->next();
+        if (next_ == entries_->size()) return std::nullopt;
+        return (*entries_)[next_++];
+    }
+
+  private:
+    const std::vector<DirectoryHit>* entries_;
+    std::optional<RecordSearch> search_;
+    std::size_t next_ = 0;
+};
+
+// The next entry of the source that passes the selection.
+std::optional<DirectoryHit> next_selected(EntrySource& search, const ListRequest& request,
                                           char& kind, bool& any_match) {
     while (std::optional<DirectoryHit> hit = search.next()) {
         any_match = true;
@@ -39,6 +65,34 @@ bool same_stamp_and_size(const DirectoryRecord& a, const EntryFields& b, std::ui
     return a.date == b.date && a.time == b.time && a.size == b.size && a.bytes == b_bytes;
 }
 
+// The output directory's entries by name, looked up for each input file: a search for
+// each file's namesake would read the whole directory again every time.
+class OutputIndex {
+  public:
+    // Of entries that share a name (the volume label and a file of the root) the first in
+    // directory order is found, as a search would find it.
+    explicit OutputIndex(const std::vector<DirectoryHit>& entries) {
+        order_.reserve(entries.size());
+        for (const DirectoryHit& entry : entries)
+            order_.push_back(&entry);
+        std::stable_sort(
+            order_.begin(), order_.end(),
+            [](const DirectoryHit* a, const DirectoryHit* b) { return a->name < b->name; });
+    }
+
+    // The entry of that 11-character name (derived names hold no "?": each takes the
+    // input name's character at its place).
+    const DirectoryHit* find(std::string_view name11) const {
+        const auto at = std::lower_bound(
+            order_.begin(), order_.end(), name11,
+            [](const DirectoryHit* entry, std::string_view name) { return entry->name < name; });
+        return at != order_.end() && (*at)->name == name11 ? *at : nullptr;
+    }
+
+  private:
+    std::vector<const DirectoryHit*> order_;
+};
+
 // Drops the entries that /BO or /DI leaves out; false when the command is to end.
 bool compare_with_output_directory(ProgramState& state, const ListRequest& request) {
     FileList& list = state.file_list;
@@ -47,6 +101,15 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     (void)state.drives.select_drive(output_drive);
     (void)state.drives.change_directory(output_drive, request.output_directory);
     const std::string drives = state.drives.drive_list();
+    // Every name derived from an input name matches the output side's pattern, so the
+    // entries it selects are all the lookups need, and the output list is built from them.
+    std::vector<DirectoryHit> read_here;
+    std::vector<DirectoryHit>& entries =
+        request.output_entries != nullptr ? *request.output_entries : read_here;
+    RecordSearch search(state.drives, output_drive, request.output_side_pattern, request.detail);
+    while (std::optional<DirectoryHit> hit = search.next())
+        entries.push_back(std::move(*hit));
+    const OutputIndex output_index(entries);
     const auto put_back = [&] {
         (void)state.drives.change_directory(output_drive, request.output_directory_saved);
         (void)state.drives.select_drive(input_drive);
@@ -64,10 +127,9 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
         }
         const std::string& name = derived.value();
         const std::string name11 = name.substr(2, 8) + name.substr(11, 3);
-        RecordSearch search(state.drives, output_drive, name11);
-        const std::optional<DirectoryHit> found = search.next();
+        const DirectoryHit* found = output_index.find(name11);
         bool drop = false;
-        if (!found)
+        if (found == nullptr)
             drop = request.compare_both;
         else
             drop = request.compare_differences &&
@@ -121,8 +183,7 @@ SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFiles
 BuildOutcome build_file_list(ProgramState& state, const ListRequest& request) {
     FileList& list = state.file_list;
     const ParsedFilespec& input = *request.input;
-    RecordSearch search(state.drives, input.drive_letter(),
-                        input.name_pattern + input.extension_pattern, request.detail);
+    EntrySource search(state, request);
     bool any_match = false;
     char kind = kKindFile;
     std::optional<DirectoryHit> hit = next_selected(search, request, kind, any_match);

@@ -36,6 +36,13 @@ struct ListRequest {
     std::string output_pattern;  // normalized output specification
     // /DI: receives the output names whose files the filter found identical.
     std::vector<std::array<char, kNameWidth>>* identical_outputs = nullptr;
+    // The output side's 11-character pattern, and what receives the output directory's
+    // entries that match it, as the filter reads them.
+    std::string output_side_pattern;
+    std::vector<DirectoryHit>* output_entries = nullptr;
+    // Entries read before (in directory order, matching the input pattern) to build the
+    // list from, in place of a search of the directory.
+    const std::vector<DirectoryHit>* entries = nullptr;
 };
 
 enum class BuildOutcome {

@@ -46,6 +46,7 @@ ViewOutcome view_open_file(FileTask& task, const platform::DosFile& file, Viewer
     OpenFileSource source(file);
     ViewRequest request(source);
     request.form = form;
+    request.utf8 = reads_as_utf8(source);
     request.name = task.file.full_specification();
     request.page_length = page_length_switch(task.context);
     request.facts = {task.file.bytes, display_date(task.file.fields.date),
@@ -96,6 +97,7 @@ PrintOutcome print_open_file(FileTask& task, const platform::DosFile& file,
     request.page_length = page_length_switch(task.context);
     request.form_feed = task.context.has(SwitchId::form_feed);
     request.margin = state.settings.margin;
+    request.utf8 = reads_as_utf8(source);
     PrintIo io{state.screen, state.keyboard, printer, state.copy_buffer};
     return print_file(io, request, answers);
 }

@@ -33,7 +33,10 @@ std::optional<std::uint64_t> typed_number(const std::string& text) {
 class PrintJob {
   public:
     PrintJob(PrintIo& io, const PrintRequest& request)
-        : io_(io), request_(request), reader_(request.file, io.buffer), margin_(margin_text()) {}
+        : io_(io),
+          request_(request),
+          reader_(request.file, io.buffer, 0, request.utf8),
+          margin_(margin_text()) {}
 
     PrintOutcome run(PrintCommandState& state);
 

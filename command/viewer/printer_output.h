@@ -25,6 +25,7 @@ struct PrintRequest {
     int page_length = 0;     // /PL; 0 when not given: no pages, no questions
     bool form_feed = false;  // /FF: a form feed after the file
     int margin = 1;          // the column printed lines begin in (MARGIN)
+    bool utf8 = false;       // the file is read as UTF-8 (reads_as_utf8)
 };
 
 // The answers that hold for the rest of one command.

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "files/byte_pass.h"
+#include "platform/cp437.h"
 
 namespace tuvo {
 namespace {
@@ -20,8 +22,20 @@ constexpr std::size_t kKeptWithCarriageReturn = kTextLineWidth + 1;
 
 }  // namespace
 
-TextReader::TextReader(ByteSource& source, std::span<unsigned char> buffer, std::uint64_t start)
-    : source_(source), buffer_(buffer), block_offset_(start) {}
+bool reads_as_utf8(ByteSource& source) {
+    std::string leading(
+        static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), cp437::kUtf8Window)), '\0');
+    const auto got = source.read_at(
+        0,
+        std::span<unsigned char>(reinterpret_cast<unsigned char*>(leading.data()), leading.size()));
+    if (!got) return false;
+    leading.resize(*got);
+    return cp437::reads_as_utf8(leading, source.size() <= leading.size());
+}
+
+TextReader::TextReader(ByteSource& source, std::span<unsigned char> buffer, std::uint64_t start,
+                       bool utf8)
+    : source_(source), buffer_(buffer), block_offset_(start), utf8_(utf8) {}
 
 bool TextReader::fill() {
     if (last_block_) return false;
@@ -64,6 +78,8 @@ bool TextReader::next_line(std::string& line) {
     std::uint64_t raw_length = 0;
     bool started = false;
     bool ended_at_line_feed = false;
+    // A UTF-8 character takes up to four bytes.
+    const std::size_t kept = utf8_ ? 4 * kKeptWithCarriageReturn : kKeptWithCarriageReturn;
     for (;;) {
         if (pos_ == length_ && !fill()) break;
         check_for_end_mark(length_);
@@ -75,8 +91,8 @@ bool TextReader::next_line(std::string& line) {
             line_feed != nullptr
                 ? static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - start)
                 : available;
-        if (line.size() < kKeptWithCarriageReturn) {
-            const std::size_t take = std::min(chunk, kKeptWithCarriageReturn - line.size());
+        if (line.size() < kept) {
+            const std::size_t take = std::min(chunk, kept - line.size());
             line.append(reinterpret_cast<const char*>(start), take);
         }
         raw_length += chunk;
@@ -89,8 +105,9 @@ bool TextReader::next_line(std::string& line) {
         pos_ += chunk;
     }
     if (!started) return false;
-    if (ended_at_line_feed && raw_length == line.size() && !line.empty() && line.back() == '\r')
-        line.pop_back();
+    const bool whole = raw_length == line.size();
+    if (utf8_) line = cp437::utf8_cells(line);
+    if (ended_at_line_feed && whole && !line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kTextLineWidth) line.resize(kTextLineWidth);
     std::replace(line.begin(), line.end(), '\0', ' ');
     return true;

@@ -32,10 +32,16 @@ class ByteSource {
 
 inline constexpr std::size_t kTextLineWidth = 160;
 
+// Whether a file is read as UTF-8 (cp437::reads_as_utf8 of its leading 64 KiB, read once).
+bool reads_as_utf8(ByteSource& source);
+
 class TextReader {
   public:
-    // Reads source through buffer (which must outlive the reader), from offset start.
-    TextReader(ByteSource& source, std::span<unsigned char> buffer, std::uint64_t start = 0);
+    // Reads source through buffer (which must outlive the reader), from offset start; a
+    // file read as UTF-8 (utf8) has its lines decoded into cells, and their 160 characters
+    // are cells.
+    TextReader(ByteSource& source, std::span<unsigned char> buffer, std::uint64_t start = 0,
+               bool utf8 = false);
 
     // Reads the next line's raw characters (at most 160, NUL as blank) into line;
     // false at the end of the file.
@@ -81,6 +87,7 @@ class TextReader {
     std::size_t pos_ = 0;             // the next byte to read
     std::size_t checked_ = 0;         // the buffer's bytes before it hold no Ctrl-Z
     bool last_block_ = false;         // nothing follows the buffer's bytes
+    bool utf8_ = false;
     bool failed_ = false;
     std::uint64_t reads_ = 0;
 };

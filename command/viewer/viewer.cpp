@@ -99,7 +99,7 @@ class Viewer {
           state_(state),
           page_length_(static_cast<std::uint64_t>(request.page_length > 0 ? request.page_length
                                                                           : io.screen.rows() - 1)),
-          reader_(request.file, io.buffer, request.start),
+          reader_(request.file, io.buffer, request.start, request.utf8),
           table_(request.start),
           page_start_(request.start) {}
 
@@ -555,9 +555,11 @@ Step Viewer::search(bool) {
     clear_text_window();
     if (!go_to_page(page)) return show_page(page);
     const SearchPattern pattern(state_.search_text);
+    // A file not read as UTF-8 is searched for the text in both its forms.
+    const SearchPattern* utf8_form = request_.utf8 ? nullptr : pattern.utf8_form();
     std::string raw;
     while (read_line(raw)) {
-        if (pattern.found_in(raw)) {
+        if (pattern.found_in(raw) || (utf8_form != nullptr && utf8_form->found_in(raw))) {
             const std::uint64_t found = line_no_;
             return show_page(page_of(found), found);
         }

@@ -39,6 +39,7 @@ struct ViewRequest {
 
     ByteSource& file;
     std::uint64_t start = 0;  // the byte offset of the first line to show
+    bool utf8 = false;        // the file is read as UTF-8 (reads_as_utf8)
     ViewerForm form = ViewerForm::command;
     std::string name;       // the file's directory and name, or the pop-up's title
     int page_length = 0;    // /PL; 0 when not given: the screen rows less 1

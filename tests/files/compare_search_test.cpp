@@ -107,6 +107,37 @@ TEST(SearchFiles, QuestionMarkMatchesAnyCharacterAndCaseCounts) {
                                                              "    1  ABC here", "    3  see A-C"}));
 }
 
+// ü typed (81h in code page 437) is found as 81h in a code page 437 file, as one
+// character in a UTF-8 file (its line shown in cells), and as its UTF-8 bytes in a file
+// not read as UTF-8 (there shown byte for byte); "?" stands for one UTF-8 character.
+TEST(SearchFiles, TypedCharactersAreFoundInCodePage437AndUtf8Files) {
+    TempDir c;
+    c.write("CP.TXT",
+            "caf\x82\r\n\x81"
+            "ber\r\n");
+    c.write("UTF.TXT",
+            "caf\u00e9\ncr\u00e8me\n\u00fc"
+            "ber\n");
+    c.write("BIN.DAT", std::string("\xff\xfe\x00\x01 \xc3\xbc"
+                                   "ber",
+                                   11));
+    const RunResult result = run_command(c,
+                                         "*.*/TF\u00fc"
+                                         "ber");
+    EXPECT_EQ(shown_lines(result),
+              (std::vector<std::string>{"File: C:\\BIN     .DAT",
+                                        "    1  \u00a0\u25a0 \u263a \u251c\u255d"
+                                        "ber",
+                                        "File: C:\\CP      .TXT",
+                                        "    2  \u00fc"
+                                        "ber",
+                                        "File: C:\\UTF     .TXT",
+                                        "    3  \u00fc"
+                                        "ber"}));
+    EXPECT_EQ(shown_lines(run_command(c, "UTF.TXT/TFcr?me")),
+              (std::vector<std::string>{"File: C:\\UTF     .TXT", "    2  cr\u00e8me"}));
+}
+
 TEST(SearchFiles, EachListedFileIsSearchedInItsOwnHostFile) {
     // Two host names that fold to one DOS name, and a list sorted away from the
     // directory's order: every entry still reads the file it was listed for.

@@ -100,6 +100,39 @@ TEST(CompareDirectories, DifferencesAndBothNarrowTheLines) {
               (std::vector<std::string>{kSize}));
 }
 
+// Host names that differ only in case share one 8.3 form: one keeps it, the other is seen
+// under an alias. /DI and /BO look each input name up among the output directory's names
+// and must find the entry of that very name, whichever host name it has.
+TEST(CompareDirectories, NamesWhoseShortFormsCollideAreLookedUpByTheirOwnName) {
+    const auto fill_side = [](const TempDir& dir, const std::string& lower,
+                              const std::string& upper) {
+        set_time(dir.write("notes.txt", lower), 1987, 1, 2, 9, 30);
+        set_time(dir.write("NOTES.TXT", upper), 1987, 1, 2, 9, 30);
+        set_time(dir.write("ONE.DAT", "1"), 1987, 1, 2, 9, 30);
+    };
+    Drives same;
+    fill_side(same.c, "aa", "bbb");
+    fill_side(same.d, "aa", "bbb");
+    set_time(same.d.write("ONE.DAT", "22"), 1987, 1, 2, 9, 30);
+    set_time(same.d.write("OUT.DAT", "o"), 1987, 1, 2, 9, 30);
+    const std::vector<std::string> both = comparison_lines(compare(same, "D:=*.*/QD/BO"));
+    EXPECT_EQ(both.size(), 3u) << testing::PrintToString(both);
+    const std::vector<std::string> differences = comparison_lines(compare(same, "D:=*.*/QD/DI"));
+    EXPECT_EQ(differences,
+              (std::vector<std::string>{
+                  " ONE     .DAT        1  1-02-87  9:30    ONE     .DAT        2  1-02-87  9:30",
+                  std::string(41, ' ') + "OUT     .DAT        1  1-02-87  9:30"}));
+
+    // The same names with the contents swapped: both pairs differ in size.
+    Drives swapped;
+    fill_side(swapped.c, "aa", "bbb");
+    fill_side(swapped.d, "bbb", "aa");
+    const std::vector<std::string> lines = comparison_lines(compare(swapped, "D:=*.*/QD/DI"));
+    ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.substr(1, 12), line.substr(41, 12)) << line;
+}
+
 TEST(CompareDirectories, SizesBeyondEightDigitsAreComparedExactly) {
     Drives drives;
     // Both sizes show as 97657K; the byte counts still differ.

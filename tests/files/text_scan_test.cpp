@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace tuvo {
 namespace {
 
@@ -171,6 +173,49 @@ TEST(TextScan, AgreesWithTheRulesOnEveryKindOfLine) {
             }
         }
     }
+}
+
+// A UTF-8 file is scanned as its cells, whatever chunk boundaries cut its sequences:
+// pieces of 160 characters, "?" one character, the text in code page 437. The first
+// chunk decides how the file is read (callers read 64 KiB or the whole file first).
+TEST(TextScan, Utf8FilesAreScannedAsOneCellACharacter) {
+    std::string long_line;
+    for (int i = 0; i < 120; ++i)
+        long_line += "\u00e9\u65e5";
+    std::string file =
+        "caf\u00e9 cr\u00e8me\r\n\u00fc"
+        "ber\n" +
+        long_line + "\u00e9nd\n";
+    for (int i = 0; i < 3; ++i)
+        file += long_line + "\n";
+    const std::string cells = cp437::utf8_cells(file);
+    for (const std::string text : {"\x82", "\x82nd", "?ber", "cr?me", "\xfe\x82"}) {
+        const std::vector<Found> expected = reference_scan(cells, text);
+        EXPECT_FALSE(expected.empty()) << text;
+        for (const std::size_t size :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{4096}})
+            EXPECT_EQ(scanned(file, text, {700, size}), expected) << text << " " << size;
+    }
+}
+
+// In a file not read as UTF-8 the typed text is found as its code page 437 bytes and as
+// its UTF-8 form, and the pieces are the file's bytes.
+TEST(TextScan, OtherFilesAreSearchedForBothFormsOfTheText) {
+    const std::string file =
+        "\x81"
+        "ber\nnone\n\xc3\xbc"
+        "ber \xff\n";
+    for (const std::size_t size : {std::size_t{2}, std::size_t{4096}})
+        EXPECT_EQ(scanned(file,
+                          "\x81"
+                          "b",
+                          {size}),
+                  (std::vector<Found>{{1,
+                                       "\x81"
+                                       "ber"},
+                                      {3,
+                                       "\xc3\xbc"
+                                       "ber \xff"}}));
 }
 
 TEST(TextScan, QuestionMarkMatchesAnyCharacterAndCaseCounts) {

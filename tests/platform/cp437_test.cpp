@@ -36,6 +36,51 @@ TEST(Cp437, HostTextKeepsAsciiAndControlCodesAndGivesUtf8ForTheRest) {
     EXPECT_FALSE(cp437::is_utf8("caf\xe9"));
 }
 
+TEST(Cp437, FileContentsReadAsUtf8OnlyWhenValidWithAMultiByteSequence) {
+    struct Case {
+        std::string_view leading;
+        bool whole_file;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9", true, true},
+        {"plain ASCII", true, false},
+        {"caf\x82 \x81"
+         "ber",
+         true, false},  // code page 437 text
+        {"\x7f"
+         "ELF\x02\x01\x00\xff",
+         true, false},                             // a binary
+        {"\xc3\xa9 then \xe2\x82", false, true},   // cut by the window's end
+        {"\xc3\xa9 then \xe2\x82", true, false},   // cut by the file's end
+        {"\xc3\xa9 \xe2\x82 more", false, false},  // cut inside
+        {"\xc0\xaf", true, false},                 // an overlong form
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp437::reads_as_utf8(c.leading, c.whole_file), c.utf8) << c.leading;
+    // Long ASCII runs are passed over many bytes a step: the character is seen wherever
+    // it stands in them.
+    for (std::size_t at = 0; at < 200; ++at) {
+        const std::string text = std::string(at, 'a') + "\xc3\xa9" + std::string(100, 'b');
+        EXPECT_TRUE(cp437::reads_as_utf8(text, true)) << at;
+        EXPECT_EQ(cp437::utf8_cells(text), std::string(at, 'a') + "\x82" + std::string(100, 'b'));
+    }
+}
+
+TEST(Cp437, Utf8CellsAreGlyphsOrThePlaceholderAndCutSequencesWait) {
+    // é, 日 (not in the code page), → (the glyph of Ctrl+Z, no text byte), a stray byte.
+    EXPECT_EQ(cp437::utf8_cells("\xc3\xa9\xe6\x97\xa5\xe2\x86\x92\xff\r\n"),
+              "\x82\xfe\xfe\xff\r\n");
+    std::string part = "ab\xc3\xa9\xe6\x97";
+    std::size_t pending = 0;
+    EXPECT_EQ(cp437::utf8_to_cells(part.data(), part.size(), false, pending), 3u);
+    EXPECT_EQ(part.substr(0, 3 + pending), "ab\x82\xe6\x97");
+    // At the end of the file the cut sequence's bytes are cells of their own.
+    std::size_t left = 0;
+    EXPECT_EQ(cp437::utf8_to_cells(part.data() + 3, pending, true, left), 2u);
+    EXPECT_EQ(left, 0u);
+}
+
 TEST(Cp437, LetterCaseStaysWithinTheCodePagesCapitals) {
     struct Case {
         std::uint8_t small;

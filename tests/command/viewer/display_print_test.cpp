@@ -85,6 +85,62 @@ TEST(Display, SidewaysTabsLineJumpAndSearch) {
     EXPECT_EQ(found.row(2), "axc");
 }
 
+// A UTF-8 file shows each character in one cell, its code page 437 glyph or ■, and
+// its columns count characters; a code page 437 file and a binary show byte for byte.
+TEST(Display, Utf8FilesShowOneCellACharacterOthersByteForByte) {
+    TempDir c;
+    std::string wide;
+    for (int i = 0; i < 50; ++i)
+        wide += "\u00e9\u65e5";  // é, then a character code page 437 lacks
+    c.write("UTF.TXT",
+            "caf\u00e9\ncr\u00e8me\n\u00fc"
+            "ber\n" +
+                wide + "END\n");
+    const RunResult view = run_in(c, "UTF.TXT /PL", "");
+    EXPECT_EQ(view.row(21), "caf\u00e9");
+    EXPECT_EQ(view.row(22), "cr\u00e8me");
+    EXPECT_EQ(view.row(23),
+              "\u00fc"
+              "ber");
+    std::string cells;
+    for (int i = 0; i < 40; ++i)
+        cells += "\u00e9\u25a0";
+    EXPECT_EQ(view.row(24), cells);
+    // Two steps right: column 41 on, the last 60 characters and END.
+    EXPECT_EQ(run_in(c, "UTF.TXT /PL", "{Right}{Right}").row(4),
+              cells.substr(0, cells.size() * 3 / 4) + "END");
+
+    c.write("CP.TXT", "caf\x82\n\xc9\xcd\xbb\n");
+    c.write("BIN.DAT", std::string("\xc3\xa9\x00\xff\xc3\n", 6));
+    const RunResult bytes = run_in(c, "CP.TXT /PL", "");
+    EXPECT_EQ(bytes.row(23), "caf\u00e9");
+    EXPECT_EQ(bytes.row(24), "\u2554\u2550\u2557");
+    EXPECT_EQ(run_in(c, "BIN.DAT /PL", "").row(24), "\u251c\u2310 \u00a0\u251c");
+
+    // The viewer's search in a file not read as UTF-8 finds the text's UTF-8 form too.
+    c.write("BOTH.TXT",
+            "one\n\xff two\nthree\n\xc3\xbc"
+            "ber\nfive\n");
+    const RunResult found = run_in(c, "BOTH.TXT /PL2",
+                                   "{PgDn}{Home}T\u00fc"
+                                   "b{Enter}");
+    EXPECT_EQ(found.row(2),
+              "\u251c\u255d"
+              "ber");
+
+    // Into a pipe the lines are written as they show.
+    RunOptions pipe = drive_c_options(c);
+    pipe.args.push_back("UTF.TXT");
+    pipe.headless = false;
+    pipe.dump = false;
+    const RunResult piped = run_tuvo(pipe);
+    EXPECT_NE(piped.out.find("caf\u00e9\ncr\u00e8me\n\u00fc"
+                             "ber\n" +
+                             cells),
+              std::string::npos)
+        << piped.out;
+}
+
 TEST(Display, CtrlCQuitsTheCommandAndItsOtherFiles) {
     TempDir c;
     c.write("A.TXT", numbered_lines(40));
@@ -108,6 +164,19 @@ TEST(Print, PagesOf57WithAHeadingToThePrinterFile) {
     EXPECT_EQ(pages[0][2], "line 1");
     EXPECT_EQ(pages[1][2], "line 58");
     EXPECT_EQ(pages[2].size(), 2u + 16u);
+}
+
+// A UTF-8 file is printed as the code page 437 text it shows, one byte a character.
+TEST(Print, Utf8FilesArePrintedAsTheirCells) {
+    TempDir c;
+    c.write("UTF.TXT",
+            "caf\u00e9\n\u00fc"
+            "ber \u65e5\n");
+    const std::string printer = (c.path() / "printer.out").string();
+    run_in(c, "LP:=UTF.TXT", "", {"--printer", printer});
+    EXPECT_EQ(read_file(printer),
+              "caf\x82\r\n\x81"
+              "ber \xfe\r\n");
 }
 
 TEST(Print, AnswerZeroIsAskedOnceForThreeFiles) {
