@@ -220,58 +220,90 @@ TEST(TreeCommand, KeysOfTheTreeScreen) {
     EXPECT_NE(left.dump.find("Please wait"), std::string::npos) << left.dump;
 }
 
-TEST(DirectoryCommands, ReportAndRefuseAsTheyShould) {
+TEST(DirectoryCommands, CdReportsTheCurrentDirectoryUnlessNw) {
     TempDir c;
     make_tree(c);
     fs::create_directories(c.path() / "a" / "a1" / "deep");
-    const mode_t mask = ::umask(027);  // inherited by the program
+    fs::create_directory(c.path() / "NEW");
     const RunResult result = run_keys(c,
                                       "/CD{Enter}"
-                                      "\\/RD{Enter}"
-                                      "A/MD{Enter}"
-                                      "A/RD{Enter}"
-                                      "NEW/MD{Enter}"
-                                      "NOPE\\X/MD{Enter}"
-                                      "NOPE/RD{Enter}"
                                       "A\\A1\\DEEP/CD{Enter}"
                                       "/CD{Enter}"
-                                      "\\A\\A1\\DEEP/RD{Enter}"
-                                      "NEW/RD{Enter}"
                                       "NEW/CD{Enter}"
                                       "..\\..\\..\\B/CD/NW{Enter}");
-    ::umask(mask);
     EXPECT_TRUE(showed_in_order(result,
                                 {
                                     "C:\\}/CD",
                                     "Current directory is C:\\",
-                                    "C:\\}\\/RD",
-                                    "Skipping root dir",
-                                    "C:\\}A/MD",
-                                    "X28-Parent dir full or specified dir exists",
-                                    "C:\\}A/RD",
-                                    "X35-Directory not empty",
-                                    "C:\\}NEW/MD",
-                                    "Made directory C:\\NEW",
-                                    "C:\\}NOPE\\X/MD",
-                                    "X29-Directory name invalid or not found - C:NOPE\\X",
-                                    "C:\\}NOPE/RD",
-                                    "X29-Directory name invalid or not found - C:NOPE",
                                     "C:\\}A\\A1\\DEEP/CD",
                                     "Current directory is C:\\A\\A1\\DEEP",
                                     "C:\\A\\A1\\DEEP}/CD",
                                     "Current directory is C:\\A\\A1\\DEEP",
+                                }))
+        << result.out;
+    // NEW is not under the current directory; /NW changes without a report.
+    EXPECT_EQ(result.rows().back(), "C:\\B}") << result.dump;
+    EXPECT_EQ(count_of(result.out, "Current directory is"), 3u) << result.out;
+}
+
+TEST(DirectoryCommands, MdMakesADirectoryWithTheModeTheUmaskLeaves) {
+    TempDir c;
+    make_tree(c);
+    const mode_t mask = ::umask(027);  // inherited by the program
+    const RunResult result = run_keys(c,
+                                      "A/MD{Enter}"
+                                      "NEW/MD{Enter}"
+                                      "NOPE\\X/MD{Enter}");
+    ::umask(mask);
+    EXPECT_TRUE(showed_in_order(result,
+                                {
+                                    "C:\\}A/MD",
+                                    "X28-Parent dir full or specified dir exists",
+                                    "C:\\}NEW/MD",
+                                    "Made directory C:\\NEW",
+                                    "C:\\}NOPE\\X/MD",
+                                    "X29-Directory name invalid or not found - C:NOPE\\X",
+                                }))
+        << result.out;
+    EXPECT_TRUE(fs::is_directory(c.path() / "NEW"));
+    EXPECT_EQ(stat_of(c.path() / "NEW").st_mode & 07777, 0750u) << "0777 less the umask";
+}
+
+TEST(DirectoryCommands, RdRefusesTheRootAFullAMissingAndTheCurrentDirectory) {
+    TempDir c;
+    make_tree(c);
+    fs::create_directories(c.path() / "a" / "a1" / "deep");
+    const RunResult result = run_keys(c,
+                                      "\\/RD{Enter}"
+                                      "A/RD{Enter}"
+                                      "NOPE/RD{Enter}"
+                                      "A\\A1\\DEEP/CD{Enter}"
+                                      "\\A\\A1\\DEEP/RD{Enter}");
+    EXPECT_TRUE(showed_in_order(result,
+                                {
+                                    "C:\\}\\/RD",
+                                    "Skipping root dir",
+                                    "C:\\}A/RD",
+                                    "X35-Directory not empty",
+                                    "C:\\}NOPE/RD",
+                                    "X29-Directory name invalid or not found - C:NOPE",
                                     "C:\\A\\A1\\DEEP}\\A\\A1\\DEEP/RD",
                                     "X30-Cannot remove current directory",
-                                    "C:\\A\\A1\\DEEP}NEW/RD",
-                                    "X29-Directory name invalid or not found - C:NEW",
                                 }))
         << result.out;
     EXPECT_TRUE(fs::is_directory(c.path() / "a" / "a1" / "deep"));
+}
+
+TEST(DirectoryCommands, RdRemovesAnEmptyDirectoryNamedFromTheCurrentOne) {
+    TempDir c;
+    make_tree(c);
+    fs::create_directories(c.path() / "a" / "a1" / "deep");
+    fs::create_directory(c.path() / "NEW");
+    const RunResult elsewhere = run_keys(c, "A\\A1\\DEEP/CD{Enter}NEW/RD{Enter}");
+    EXPECT_TRUE(showed_in_order(
+        elsewhere, {"C:\\A\\A1\\DEEP}NEW/RD", "X29-Directory name invalid or not found - C:NEW"}))
+        << elsewhere.out;
     EXPECT_TRUE(fs::is_directory(c.path() / "NEW"));
-    EXPECT_EQ(stat_of(c.path() / "NEW").st_mode & 07777, 0750u) << "0777 less the umask";
-    // /NW changes without a report.
-    EXPECT_EQ(result.rows().back(), "C:\\B}") << result.dump;
-    EXPECT_EQ(count_of(result.out, "Current directory is"), 3u) << result.out;
 
     const RunResult removed = run_keys(c, "NEW/RD{Enter}");
     EXPECT_TRUE(showed(removed, "Removed directory C:\\NEW")) << removed.out;
