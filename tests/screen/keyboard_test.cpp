@@ -28,23 +28,40 @@ TEST(KeyNames, EveryScriptNameStandsForItsKey) {
         Key key;
     };
     const Case cases[] = {
-        {"Enter", Key::character(13)},  {"Esc", Key::character(27)},
-        {"Tab", Key::character(9)},     {"Backspace", Key::character(8)},
-        {"Space", Key::character(' ')}, {"F1", Key::ext(59)},
-        {"F10", Key::ext(68)},          {"Ctrl+F1", Key::ext(94)},
-        {"Ctrl+F10", Key::ext(103)},    {"Alt+F10", Key::ext(113)},
-        {"Alt+C", Key::ext(0x2E)},      {"Up", Key::ext(72)},
-        {"Down", Key::ext(80)},         {"Left", Key::ext(75)},
-        {"Right", Key::ext(77)},        {"Home", Key::ext(71)},
-        {"End", Key::ext(79)},          {"PgUp", Key::ext(73)},
-        {"PgDn", Key::ext(81)},         {"Ins", Key::ext(82)},
-        {"Del", Key::ext(83)},          {"Ctrl+Left", Key::ext(115)},
-        {"Ctrl+Right", Key::ext(116)},  {"Ctrl+Home", Key::ext(119)},
-        {"Ctrl+End", Key::ext(117)},    {"Ctrl+Backspace", Key::character(127)},
-        {"Ctrl+A", Key::character(1)},  {"Ctrl+C", Key::character(3)},
-        {"Ctrl+S", Key::character(19)}, {"Ctrl+Z", Key::character(26)},
-        {"ctrl+f5", Key::ext(98)},      {"x", Key::character('x')},
-        {"é", Key::character(0x82)},    {"Scan45", Key::ext(45)},
+        {"Enter", Key::character(ascii::kEnter)},
+        {"Esc", Key::character(ascii::kEsc)},
+        {"Tab", Key::character(ascii::kTab)},
+        {"Backspace", Key::character(ascii::kBackspace)},
+        {"Space", Key::character(' ')},
+        {"F1", Key::ext(scan::kF1)},
+        {"F10", Key::ext(scan::kF10)},
+        {"Ctrl+F1", Key::ext(scan::kCtrlF1)},
+        {"Ctrl+F10", Key::ext(scan::kCtrlF10)},
+        {"Alt+F10", Key::ext(scan::kAltF10)},
+        {"Alt+C", Key::ext(scan::kAltC)},
+        {"Up", Key::ext(scan::kUp)},
+        {"Down", Key::ext(scan::kDown)},
+        {"Left", Key::ext(scan::kLeft)},
+        {"Right", Key::ext(scan::kRight)},
+        {"Home", Key::ext(scan::kHome)},
+        {"End", Key::ext(scan::kEnd)},
+        {"PgUp", Key::ext(scan::kPgUp)},
+        {"PgDn", Key::ext(scan::kPgDn)},
+        {"Ins", Key::ext(scan::kIns)},
+        {"Del", Key::ext(scan::kDel)},
+        {"Ctrl+Left", Key::ext(scan::kCtrlLeft)},
+        {"Ctrl+Right", Key::ext(scan::kCtrlRight)},
+        {"Ctrl+Home", Key::ext(scan::kCtrlHome)},
+        {"Ctrl+End", Key::ext(scan::kCtrlEnd)},
+        {"Ctrl+Backspace", Key::character(ascii::kCtrlBackspace)},
+        {"Ctrl+A", Key::character(1)},
+        {"Ctrl+C", Key::character(ascii::kCtrlC)},
+        {"Ctrl+S", Key::character(ascii::kCtrlS)},
+        {"Ctrl+Z", Key::character(ascii::kCtrlZ)},
+        {"ctrl+f5", Key::ext(scan::ctrl_function_key(5))},
+        {"x", Key::character('x')},
+        {"é", Key::character(0x82)},
+        {"Scan45", Key::ext(45)},
         {"Char28", Key::character(28)},
     };
     for (const auto& c : cases)
@@ -60,7 +77,7 @@ TEST(KeyNames, EveryKeyHasANameThatReadsBack) {
             EXPECT_EQ(key_from_name(key_name(key)), key) << key_name(key);
         }
     }
-    EXPECT_EQ(key_name(Key::character(8)), "Backspace");
+    EXPECT_EQ(key_name(Key::character(ascii::kBackspace)), "Backspace");
     EXPECT_EQ(key_name(Key::ext(scan::ctrl_function_key(5))), "Ctrl+F5");
     EXPECT_EQ(key_name(Key::character(0xC9)), "╔");
 }
@@ -68,10 +85,11 @@ TEST(KeyNames, EveryKeyHasANameThatReadsBack) {
 TEST(KeyScript, CharactersNamesBracesAndEagerKeys) {
     const auto keys = parse("a{Enter}{{b}{~Ctrl+C}{~x}é{F10}{~}\n");
     const std::vector<std::pair<Key, bool>> want = {
-        {Key::character('a'), false}, {Key::character(13), false},   {Key::character('{'), false},
-        {Key::character('b'), false}, {Key::character('}'), false},  {Key::character(3), true},
-        {Key::character('x'), true},  {Key::character(0x82), false}, {Key::ext(68), false},
-        {Key::character('~'), false},
+        {Key::character('a'), false},  {Key::character(ascii::kEnter), false},
+        {Key::character('{'), false},  {Key::character('b'), false},
+        {Key::character('}'), false},  {Key::character(ascii::kCtrlC), true},
+        {Key::character('x'), true},   {Key::character(0x82), false},
+        {Key::ext(scan::kF10), false}, {Key::character('~'), false},
     };
     ASSERT_EQ(keys.size(), want.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -115,7 +133,7 @@ TEST_F(KeyboardFixture, WaitingReadsTakeScriptKeysNonWaitingOnlyEagerOnes) {
     EXPECT_FALSE(keyboard.poll().has_value());  // "a" waits for a waiting read
     EXPECT_EQ(keyboard.wait(), Key::character('a'));
     EXPECT_EQ(keyboard.poll(), Key::character('b'));
-    EXPECT_EQ(keyboard.wait(), Key::character(3));  // eager keys go to either kind
+    EXPECT_EQ(keyboard.wait(), Key::character(ascii::kCtrlC));  // eager keys go to either kind
     EXPECT_FALSE(keyboard.break_requested());
     EXPECT_EQ(keyboard.wait_for(100), Key::character('c'));
     EXPECT_GT(backend.flushes, 0);
@@ -159,7 +177,7 @@ TEST_F(KeyboardFixture, EagerKeysForAChildAndTheKeyLog) {
     script("{~d}{~Enter}e{F5}");
     EXPECT_TRUE(keyboard.script_pending());
     EXPECT_EQ(keyboard.take_eager(), Key::character('d'));
-    EXPECT_EQ(keyboard.take_eager(), Key::character(13));
+    EXPECT_EQ(keyboard.take_eager(), Key::character(ascii::kEnter));
     EXPECT_FALSE(keyboard.take_eager().has_value());
     keyboard.wait();
     keyboard.push_front(Key::character('p'));
