@@ -1,7 +1,7 @@
 // The directory commands through the real program: the tree screen's columns,
 // orders and keys, /TD reusing its tree, /CD, /MD, /RD and /MV with their
-// messages, the passes of /UT over the tree, and a tree holding a link loop and
-// a directory the program may not read.
+// messages, and a tree holding a link loop and a directory the program may not
+// read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -14,28 +14,13 @@
 #include <vector>
 
 #include "tests/files/file_commands.h"
+#include "tests/files/tree/sample_tree.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the prompt with drive C: on `c` (current directory `cwd`, default its root) and
-// any further "L=DIR" drives; keys are typed at the prompt.
-RunResult run_keys(const TempDir& c, const std::string& keys,
-                   const std::vector<std::string>& more_drives = {}, const fs::path& cwd = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
-    for (const std::string& drive : more_drives) {
-        options.args.push_back("--drive");
-        options.args.push_back(drive);
-    }
-    options.keys = keys;
-    options.cwd = cwd.empty() ? c.path() : cwd;
-    options.env = {"PROMPT=$P$G"};
-    return run_tuvo(options);
-}
 
 // One line of the tree list: its file count, byte total and path.
 struct TreeLine {
@@ -73,34 +58,6 @@ std::vector<std::string> paths_of(const std::vector<TreeLine>& lines) {
     for (const TreeLine& line : lines)
         paths.push_back(line.path);
     return paths;
-}
-
-// Whether the lines shown hold these lines in this order (others may come between).
-bool showed_in_order(const RunResult& result, const std::vector<std::string>& expected) {
-    std::size_t next = 0;
-    for (const std::string& line : shown_lines(result))
-        if (next < expected.size() && line == expected[next]) ++next;
-    return next == expected.size();
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
-// The root holds three files (6 bytes) and \A and \B; \A holds three files (15 bytes) and
-// \A\A1; \B holds one file of 100 bytes.
-void make_tree(const TempDir& c) {
-    c.write("one.txt", "1");
-    c.write("two.txt", "22");
-    c.write("three.txt", "333");
-    c.write("a/x.txt", "xxxx");
-    c.write("a/y.txt", "yyyyy");
-    c.write("a/z.txt", "zzzzzz");
-    fs::create_directory(c.path() / "a" / "a1");
-    c.write("b/big.dat", std::string(100, 'b'));
 }
 
 TEST(TreeCommand, ShowsTheCountsOfEveryDirectoryInTheOrderAsked) {
@@ -338,71 +295,6 @@ TEST(DirectoryCommands, VolumeLabelGoesOnTheDrivesRoot) {
     RunOptions options;
     options.args = {"--drive", "C=" + labelled.path().string() + ":GIVEN", "NEW/MV"};
     EXPECT_TRUE(showed(run_tuvo(options), "X16-Cannot make volume ID"));
-}
-
-TEST(UseTree, AsksForEachDirectoryUntilAllAreAnswered) {
-    TempDir c;
-    make_tree(c);
-    const RunResult asked = run_keys(c, "/TD/NW{Enter}*.* /SD /UT{Enter}yan");
-    EXPECT_TRUE(
-        showed_in_order(asked, {"C:\\}*.* /SD /UT", "\\ ? Y", "Directory of  C:\\????????.???",
-                                "\\A ? A", "Directory of  C:\\A\\????????.???", "\\A\\A1", "\\B",
-                                "Directory of  C:\\B\\????????.???"}))
-        << asked.out;
-    EXPECT_EQ(count_of(asked.out, " ? "), 2u) << asked.out;
-    // The free space once, after the last tree directory.
-    EXPECT_EQ(count_of(asked.out, " bytes free on C: out of "), 1u) << asked.out;
-    EXPECT_EQ(asked.out.find("\\B ? "), std::string::npos) << asked.out;
-
-    const RunResult skipped = run_keys(c, "/TD/NW{Enter}*.* /LD /UT{Enter}ny{Esc}n{Ctrl+C}");
-    EXPECT_TRUE(showed_in_order(skipped, {"\\ ? N", "\\A ? Y", "\\A\\A1 ? N", "\\B ? ^C"}))
-        << skipped.out;
-
-    const RunResult quit = run_keys(c, "/TD/NW{Enter}*.* /LD /UT{Enter}{Ctrl+C}");
-    EXPECT_TRUE(showed(quit, "\\ ? ^C")) << quit.out;
-    EXPECT_EQ(quit.out.find("\\A ?"), std::string::npos) << quit.out;
-}
-
-TEST(UseTree, VisitsTheDirectoriesInTheOrderTheTreeIsStoredIn) {
-    TempDir c;
-    make_tree(c);
-    const RunResult by_size = run_keys(c, "/TD/SS/NW{Enter}/SD/UTA{Enter}");
-    EXPECT_TRUE(showed_in_order(by_size, {"\\A\\A1", "\\", "\\A", "\\B"})) << by_size.out;
-    const RunResult resorted = run_keys(c, "/TD/SS/NW{Enter}/TD{Enter}{F2}{F1}{Esc}/SD/UTA{Enter}");
-    EXPECT_TRUE(showed_in_order(resorted, {"C:\\}/SD/UTA", "\\", "\\A", "\\A\\A1", "\\B"}))
-        << resorted.out;
-}
-
-TEST(UseTree, RemovesDeepestFirstAndCopiesIntoARecreatedTree) {
-    TempDir c;
-    TempDir b;
-    TempDir a;
-    c.write("top/t.txt", "t");
-    c.write("top/mid/m.txt", "m");
-    fs::create_directory(c.path() / "empty");
-    const std::vector<std::string> drives = {"A=" + a.path().string(), "B=" + b.path().string()};
-
-    const RunResult copied = run_keys(c, "\\TOP/TD/NW{Enter}B:=*.* /UTA{Enter}", drives);
-    EXPECT_TRUE(showed_in_order(copied, {"\\TOP", "Made directory B:\\TOP",
-                                         "Copy C:\\TOP\\T       .TXT to B:\\TOP\\T       .TXT",
-                                         "\\TOP\\MID", "Made directory B:\\TOP\\MID"}))
-        << copied.out;
-    EXPECT_EQ(test::read_file(b.path() / "TOP" / "MID" / "m.txt"), "m");
-
-    const RunResult same = run_keys(c, "/TD/NW{Enter}C:=*.* /UTA{Enter}", drives);
-    EXPECT_TRUE(showed(same, "X34-Input and output must be on different devices")) << same.out;
-    const RunResult other = run_keys(c, "/TD/NW{Enter}A:*.* /SD /UT{Enter}", drives);
-    EXPECT_TRUE(showed(other, "X33-Must do /TD for A:")) << other.out;
-
-    fs::remove(c.path() / "top" / "t.txt");
-    fs::remove(c.path() / "top" / "mid" / "m.txt");
-    const RunResult removed = run_keys(c, "/TD/NW{Enter}/RD /UTA{Enter}", drives);
-    EXPECT_TRUE(showed_in_order(
-        removed,
-        {"\\TOP\\MID", "Removed directory C:\\TOP\\MID", "\\TOP", "Removed directory C:\\TOP",
-         "\\EMPTY", "Removed directory C:\\EMPTY", "\\", "Skipping root dir"}))
-        << removed.out;
-    EXPECT_TRUE(names_in(c.path()).empty());
 }
 
 // Runs the program as the user nobody, to whom a directory of mode 000 is closed.
