@@ -50,4 +50,10 @@ std::string right_aligned(std::uint64_t number, std::size_t width) {
     return text;
 }
 
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, std::min(text.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
 }  // namespace tuvo

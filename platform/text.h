@@ -36,4 +36,7 @@ bool same_name(std::string_view a, std::string_view b);
 // The number in decimal, blank-padded on the left to width (never cut).
 std::string right_aligned(std::uint64_t number, std::size_t width);
 
+// The text cut to width, or blank-padded on the right to it.
+std::string padded(std::string_view text, std::size_t width);
+
 }  // namespace tuvo

@@ -59,6 +59,39 @@ constexpr std::uint8_t function_key(int n) {
 constexpr std::uint8_t ctrl_function_key(int n) {
     return static_cast<std::uint8_t>(kCtrlF1 + n - 1);
 }
+
+// Further keys the key parser decodes, with the codes the PC keyboard gives
+// them, for the programs run in TUVO's terminal; TUVO itself ignores them.
+inline constexpr std::uint8_t kNul = 3;  // Ctrl+2, the NUL character
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kAltQ = 16;
+inline constexpr std::uint8_t kAltO = 24;
+inline constexpr std::uint8_t kAltEnter = 28;
+inline constexpr std::uint8_t kAltM = 50;
+inline constexpr std::uint8_t kShiftF1 = 84;  // Shift+F1..Shift+F10 are 84..93
+inline constexpr std::uint8_t kAltF1 = 104;   // Alt+F1..Alt+F10 are 104..113
+inline constexpr std::uint8_t kCtrlPgDn = 118;
+inline constexpr std::uint8_t kAlt1 = 120;  // Alt+1..Alt+9, Alt+0 are 120..129
+inline constexpr std::uint8_t kAlt0 = 129;
+inline constexpr std::uint8_t kAltEquals = 131;
+inline constexpr std::uint8_t kCtrlPgUp = 132;
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kCtrlUp = 141;
+inline constexpr std::uint8_t kCtrlIns = 146;
+inline constexpr std::uint8_t kCtrlDel = 147;
+inline constexpr std::uint8_t kCtrlTab = 148;
+inline constexpr std::uint8_t kAltUp = 152;
+inline constexpr std::uint8_t kAltLeft = 155;
+
+// The scan code of Shift+Fn (1-10).
+constexpr std::uint8_t shift_function_key(int n) {
+    return static_cast<std::uint8_t>(kShiftF1 + n - 1);
+}
+// The scan code of Alt+Fn (1-10).
+constexpr std::uint8_t alt_function_key(int n) {
+    return static_cast<std::uint8_t>(kAltF1 + n - 1);
+}
 }  // namespace scan
 
 // Character codes with a meaning of their own.

@@ -56,6 +56,22 @@ inline bool showed(const RunResult& result, const std::string& line) {
     return false;
 }
 
+// Whether the lines shown hold these lines in this order (others may come between).
+inline bool showed_in_order(const RunResult& result, const std::vector<std::string>& expected) {
+    std::size_t next = 0;
+    for (const std::string& line : shown_lines(result))
+        if (next < expected.size() && line == expected[next]) ++next;
+    return next == expected.size();
+}
+
+// How often a part occurs in a text.
+inline std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The names in a directory (no "." and ".."), sorted.
 inline std::vector<std::string> names_in(const std::filesystem::path& directory) {
     std::vector<std::string> names;

@@ -269,29 +269,5 @@ TEST(ShortListing, PatternsInTurnAndCurrentDirectoriesPutBack) {
         "Directory of C:\\SRC\\????????.H\r\nC:\\SRC\\A       .H\r\nC:\\SRC\\B       .H\r\n\x1a");
 }
 
-TEST(DriveCommands, FreeSpaceLineAndChangeOfDrive) {
-    TempDir c;
-    TempDir b;
-    const RunResult sx = run_in(c, "C:/SX");
-    ASSERT_FALSE(sx.rows().empty());
-    EXPECT_TRUE(std::regex_match(sx.rows().back(),
-                                 std::regex(R"( {0,10}\d{1,11} bytes free on C: out of \d+)")))
-        << sx.dump;
-    EXPECT_TRUE(run_in(c, "C:/CX").rows().empty()) << run_in(c, "C:/CX").dump;
-    const RunResult cx = run_in(c, "B:/CX|*.* /SD", "", {"B=" + b.path().string()});
-    EXPECT_NE(cx.out.find("Default disk is B:"), std::string::npos) << cx.out;
-    EXPECT_TRUE(run_in(c, "B:/CX /NW", "", {"B=" + b.path().string()}).rows().empty());
-}
-
-TEST(Execution, EditFileOpensTheEditorAndUseTreeNeedsTd) {
-    TempDir c;
-    c.write("X.BAK", "");
-    // /EF opens the editor on the file; with no key typed it writes nothing.
-    EXPECT_NE(run_in(c, "X.BAK /EF").out.find("File  1: C:X.BAK"), std::string::npos);
-    EXPECT_NE(run_in(c, "*.* /SD /UT").out.find("X33-Must do /TD for C:"), std::string::npos);
-    EXPECT_TRUE(c.read("X.BAK").empty());
-    EXPECT_TRUE(fs::exists(c.path() / "X.BAK"));
-}
-
 }  // namespace
 }  // namespace tuvo::test

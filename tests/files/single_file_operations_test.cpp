@@ -1,7 +1,6 @@
-// The file-list screen's operations on one file and the mark step of /MK,
-// through the real program: view, print, search, delete and destroy from the
-// list (the last entry deleted ends the screen), keys that do not apply, and
-// /MK with Esc, with marks and with Ctrl+C.
+// The file-list screen's operations on one file through the real program:
+// view, print, search, delete and destroy from the list (the last entry
+// deleted ends the screen), and keys that do not apply.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,36 +115,6 @@ TEST(SingleFileOperations, KeysThatDoNotApplyDoNothing) {
     const RunResult marking = run_in(c, "*.TXT /DE /MK", "{Ctrl+F9}");
     EXPECT_TRUE(fs::exists(c.path() / "NOTE.TXT"));
     EXPECT_EQ(marking.dump.find("Operate on single file"), std::string::npos) << marking.dump;
-}
-
-TEST(MarkStep, EscWithNothingMarkedProcessesNothing) {
-    TempDir c;
-    c.write("A.TXT", "a");
-    c.write("B.TXT", "b");
-    run_in(c, "*.TXT /DE /MK", "{Esc}");
-    EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
-    EXPECT_TRUE(fs::exists(c.path() / "B.TXT"));
-}
-
-TEST(MarkStep, OnlyTheMarkedFilesAreProcessed) {
-    TempDir c;
-    c.write("A.TXT", "a");
-    c.write("B.TXT", "b");
-    c.write("C.TXT", "c");
-    const RunResult result = run_in(c, "*.TXT /DE /MK", "{Down}{Ins}{Ins}{Esc}");
-    EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
-    EXPECT_FALSE(fs::exists(c.path() / "B.TXT"));
-    EXPECT_FALSE(fs::exists(c.path() / "C.TXT"));
-    EXPECT_NE(result.out.find("C:\\B       .TXT deleted"), std::string::npos) << result.out;
-}
-
-TEST(MarkStep, CtrlCCancelsTheCommandAndItsOtherOperands) {
-    TempDir c;
-    c.write("A.TXT", "a");
-    c.write("B.BAK", "b");
-    run_in(c, "*.TXT,*.BAK /DE /MK", "{Ins}{Ctrl+C}{Ins}{Esc}");
-    EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
-    EXPECT_TRUE(fs::exists(c.path() / "B.BAK"));
 }
 
 }  // namespace

@@ -34,5 +34,12 @@ TEST(TextHelpers, RightAlignedPadsButNeverCuts) {
     EXPECT_EQ(right_aligned(0, 0), "0");
 }
 
+TEST(TextHelpers, PaddedCutsOrPadsToTheWidth) {
+    EXPECT_EQ(padded("AB", 4), "AB  ");
+    EXPECT_EQ(padded("ABCDEF", 4), "ABCD");
+    EXPECT_EQ(padded("", 2), "  ");
+    EXPECT_EQ(padded("AB", 0), "");
+}
+
 }  // namespace
 }  // namespace tuvo

@@ -107,7 +107,7 @@ TEST_F(FieldEntry, RawModeTakesOneKeyWithoutEcho) {
     FieldResult result = enter("{Esc}", 1, {}, raw);
     EXPECT_EQ(result.end, FieldResult::End::raw);
     EXPECT_EQ(result.text, "\x1B");
-    EXPECT_EQ(result.key, Key::character(27));
+    EXPECT_EQ(result.key, Key::character(ascii::kEsc));
 
     result = enter("{Ctrl+F3}", 1, {}, raw);
     EXPECT_EQ(result.text, "\xFF");

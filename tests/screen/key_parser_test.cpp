@@ -60,8 +60,8 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b[19~", ext(scan::function_key(8))},
         {"\x1b[20~", ext(scan::function_key(9))},
         {"\x1b[21~", ext(scan::kF10)},
-        {"\x1b[23~", ext(133)},
-        {"\x1b[24~", ext(134)},
+        {"\x1b[23~", ext(scan::kF11)},
+        {"\x1b[24~", ext(scan::kF12)},
         // Ctrl+F1-F10: xterm forms, old SS3 m letter, rxvt's "^".
         {"\x1b[1;5P", ext(scan::ctrl_function_key(1))},
         {"\x1b[1;5Q", ext(scan::ctrl_function_key(2))},
@@ -83,10 +83,10 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b[21;3~", ext(scan::kAltF10)},
         {"\x1b[21;9~", ext(scan::kAltF10)},    // Meta
         {"\x1b\x1b[21~", ext(scan::kAltF10)},  // ESC prefix
-        {"\x1b[1;3P", ext(104)},
-        {"\x1b[1;2P", ext(84)},
-        {"\x1b[21;2~", ext(93)},
-        {"\x1b[21$", ext(93)},
+        {"\x1b[1;3P", ext(scan::alt_function_key(1))},
+        {"\x1b[1;2P", ext(scan::shift_function_key(1))},
+        {"\x1b[21;2~", ext(scan::shift_function_key(10))},
+        {"\x1b[21$", ext(scan::shift_function_key(10))},
         {"\x1b[21@", ext(scan::kCtrlF10)},
         // Arrows, plain and in application cursor mode.
         {"\x1b[A", ext(scan::kUp)},
@@ -104,9 +104,9 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b[5D", ext(scan::kCtrlLeft)},
         {"\x1bOc", ext(scan::kCtrlRight)},
         {"\x1bOd", ext(scan::kCtrlLeft)},
-        {"\x1b[1;5A", ext(141)},
-        {"\x1b[1;3D", ext(155)},
-        {"\x1b\x1b[D", ext(155)},
+        {"\x1b[1;5A", ext(scan::kCtrlUp)},
+        {"\x1b[1;3D", ext(scan::kAltLeft)},
+        {"\x1b\x1b[D", ext(scan::kAltLeft)},
         // Home and End in every form.
         {"\x1b[H", ext(scan::kHome)},
         {"\x1b[F", ext(scan::kEnd)},
@@ -126,11 +126,11 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b[3~", ext(scan::kDel)},
         {"\x1b[5~", ext(scan::kPgUp)},
         {"\x1b[6~", ext(scan::kPgDn)},
-        {"\x1b[5;5~", ext(132)},
-        {"\x1b[6;5~", ext(118)},
-        {"\x1b[3;5~", ext(147)},
+        {"\x1b[5;5~", ext(scan::kCtrlPgUp)},
+        {"\x1b[6;5~", ext(scan::kCtrlPgDn)},
+        {"\x1b[3;5~", ext(scan::kCtrlDel)},
         // Shift+Tab, the application keypad.
-        {"\x1b[Z", ext(15)},
+        {"\x1b[Z", ext(scan::kShiftTab)},
         {"\x1bOM", chr(ascii::kEnter)},
         {"\x1bOp", chr('0')},
         {"\x1bOk", chr('+')},
@@ -141,21 +141,21 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b"
          "C",
          ext(scan::kAltC)},
-        {"\x1bq", ext(16)},
-        {"\x1bm", ext(50)},
+        {"\x1bq", ext(scan::kAltQ)},
+        {"\x1bm", ext(scan::kAltM)},
         {"\x1b"
          "1",
-         ext(120)},
+         ext(scan::kAlt1)},
         {"\x1b"
          "0",
-         ext(129)},
-        {"\x1b=", ext(131)},
+         ext(scan::kAlt0)},
+        {"\x1b=", ext(scan::kAltEquals)},
         // Keys reported by their character: CSI code;m u and CSI 27;m;code ~.
-        {"\x1b[9;5u", ext(148)},
-        {"\x1b[9;2u", ext(15)},
+        {"\x1b[9;5u", ext(scan::kCtrlTab)},
+        {"\x1b[9;2u", ext(scan::kShiftTab)},
         {"\x1b[127;5u", chr(ascii::kCtrlBackspace)},
         {"\x1b[127u", chr(ascii::kBackspace)},
-        {"\x1b[13;3u", ext(28)},
+        {"\x1b[13;3u", ext(scan::kAltEnter)},
         {"\x1b[99;5u", chr(ascii::kCtrlC)},
         {"\x1b[99;3u", ext(scan::kAltC)},
         {"\x1b[97;2u", chr('A')},
@@ -164,7 +164,7 @@ TEST(KeyParser, EachTerminalSequenceGivesItsKey) {
         {"\x1b[27;2;65~", chr('A')},
         {"\x1b[233u", chr(0x82)},
         {"\x1b[27;5;99~", chr(ascii::kCtrlC)},
-        {"\x1b[27;2;9~", ext(15)},
+        {"\x1b[27;2;9~", ext(scan::kShiftTab)},
         // Single bytes.
         {"\r", chr(ascii::kEnter)},
         {"\n", chr(ascii::kEnter)},
@@ -205,8 +205,8 @@ TEST(KeyParser, StAndRxvtUnicodeKeysDecodeInBothKeypadModes) {
         {"st", "Ins", "\x1b[2~", "\x1b[4h", ext(scan::kIns)},
         {"st", "Ctrl+End", "\x1b[1;5F", "\x1b[J", ext(scan::kCtrlEnd)},
         {"st", "Shift+End", "\x1b[1;2F", "\x1b[K", ext(scan::kEnd)},
-        {"st", "Ctrl+Del", "\x1b[3;5~", "\x1b[M", ext(147)},
-        {"st", "Ctrl+Ins", "\x1b[2;5~", "\x1b[L", ext(146)},
+        {"st", "Ctrl+Del", "\x1b[3;5~", "\x1b[M", ext(scan::kCtrlDel)},
+        {"st", "Ctrl+Ins", "\x1b[2;5~", "\x1b[L", ext(scan::kCtrlIns)},
         {"st", "Shift+Del", "\x1b[3;2~", "\x1b[2K", ext(scan::kDel)},
         {"st", "Shift+Ins", "\x1b[2;2~", "\x1b[4l", ext(scan::kIns)},
         {"st", "Home", "\x1b[1~", "\x1b[H", ext(scan::kHome)},
@@ -243,7 +243,7 @@ TEST(KeyParser, TypedKeysTellModifiersKeypadAndTheAltCharacter) {
     };
     const Case cases[] = {
         {"\x1b[1;2D", {ext(scan::kLeft), key_modifier::kShift}},
-        {"\x1b[1;5A", {ext(141), key_modifier::kCtrl}},
+        {"\x1b[1;5A", {ext(scan::kCtrlUp), key_modifier::kCtrl}},
         {"\x1bOp", {chr('0'), 0, true}},
         {"\x1bOM", {chr(ascii::kEnter), 0, true}},
         {"\x1b"
@@ -264,14 +264,17 @@ TEST(KeyParser, TypedKeysTellModifiersKeypadAndTheAltCharacter) {
 }
 
 TEST(KeyParser, NulIsTheExtendedKeyThree) {
-    EXPECT_EQ(decode(std::string_view("\0", 1)), std::vector<Key>{ext(3)});
+    EXPECT_EQ(decode(std::string_view("\0", 1)), std::vector<Key>{ext(scan::kNul)});
 }
 
 TEST(KeyParser, TheEraseByteIsBackspaceAndTheOtherIsCtrlBackspace) {
-    EXPECT_EQ(decode("\x7f\x08", 0x7F), (std::vector<Key>{chr(8), chr(127)}));
-    EXPECT_EQ(decode("\x7f\x08", 0x08), (std::vector<Key>{chr(127), chr(8)}));
+    EXPECT_EQ(decode("\x7f\x08", 0x7F),
+              (std::vector<Key>{chr(ascii::kBackspace), chr(ascii::kCtrlBackspace)}));
+    EXPECT_EQ(decode("\x7f\x08", 0x08),
+              (std::vector<Key>{chr(ascii::kCtrlBackspace), chr(ascii::kBackspace)}));
     // An erase setting that is neither is read as DEL, the common default.
-    EXPECT_EQ(decode("\x7f\x08", 0x15), (std::vector<Key>{chr(8), chr(127)}));
+    EXPECT_EQ(decode("\x7f\x08", 0x15),
+              (std::vector<Key>{chr(ascii::kBackspace), chr(ascii::kCtrlBackspace)}));
 }
 
 TEST(KeyParser, EscWaitsForTheTimeoutAndThenIsEsc) {
@@ -291,14 +294,14 @@ TEST(KeyParser, TimeoutResolvesEveryUnfinishedPrefix) {
         std::vector<Key> keys;
     };
     const Case cases[] = {
-        {"\x1b\x1b", {chr(27), chr(27)}},
-        {"\x1bO", {ext(24)}},  // Alt+O
-        {"\x1b[", {chr(27), chr('[')}},
-        {"\x1b\x1b[", {chr(27), chr(27), chr('[')}},
+        {"\x1b\x1b", {chr(ascii::kEsc), chr(ascii::kEsc)}},
+        {"\x1bO", {ext(scan::kAltO)}},
+        {"\x1b[", {chr(ascii::kEsc), chr('[')}},
+        {"\x1b\x1b[", {chr(ascii::kEsc), chr(ascii::kEsc), chr('[')}},
         {"\x1b[1;5", {}},  // an unfinished sequence is dropped
         {"\x1bO5", {}},
         {"\xe2\x95", {}},  // half a UTF-8 character
-        {"x\x1b", {chr('x'), chr(27)}},
+        {"x\x1b", {chr('x'), chr(ascii::kEsc)}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decode(c.bytes), c.keys) << testing::PrintToString(c.bytes);
@@ -306,12 +309,12 @@ TEST(KeyParser, TimeoutResolvesEveryUnfinishedPrefix) {
 }
 
 TEST(KeyParser, EscBeforeAKeyWithoutAltCodeIsEscThenThatKey) {
-    EXPECT_EQ(decode("\x1b\r"), (std::vector<Key>{chr(27), chr(13)}));
-    EXPECT_EQ(decode("\x1b."), (std::vector<Key>{chr(27), chr('.')}));
+    EXPECT_EQ(decode("\x1b\r"), (std::vector<Key>{chr(ascii::kEsc), chr(ascii::kEnter)}));
+    EXPECT_EQ(decode("\x1b."), (std::vector<Key>{chr(ascii::kEsc), chr('.')}));
     EXPECT_EQ(decode("\x1b\x1b"
                      "c"),
-              (std::vector<Key>{chr(27), ext(scan::kAltC)}));
-    EXPECT_EQ(decode("\x1b\x1b\x1b[A"), (std::vector<Key>{chr(27), ext(152)}));
+              (std::vector<Key>{chr(ascii::kEsc), ext(scan::kAltC)}));
+    EXPECT_EQ(decode("\x1b\x1b\x1b[A"), (std::vector<Key>{chr(ascii::kEsc), ext(scan::kAltUp)}));
 }
 
 TEST(KeyParser, AKeyIsReadyAsSoonAsItsLastByteArrives) {
@@ -339,9 +342,9 @@ TEST(KeyParser, SequencesSplitAtEveryByteDecodeAsWhole) {
                                        chr(0xC9),
                                        ext(scan::kAltC),
                                        ext(scan::kDel),
-                                       chr(8),
-                                       chr(127),
-                                       chr(13),
+                                       chr(ascii::kBackspace),
+                                       chr(ascii::kCtrlBackspace),
+                                       chr(ascii::kEnter),
                                        ext(scan::kCtrlHome),
                                        ext(scan::function_key(2))};
     EXPECT_EQ(decode(stream), expected);
@@ -369,8 +372,8 @@ TEST(KeyParser, UnknownAndMalformedInputIsDroppedAndTheNextKeyStillArrives) {
         {"\x1b[999999999999999~x", {chr('x')}},  // an endless number
         {"\x1b[200~x", {chr('x')}},              // bracketed paste marker
         {"\x1b[99;5;1ux", {chr('x')}},
-        {"\x1b[1;5\rx", {chr(13), chr('x')}},  // a control byte ends a sequence
-        {"\x1b[1;5\x1b[A", {ext(scan::kUp)}},  // so does a new ESC
+        {"\x1b[1;5\rx", {chr(ascii::kEnter), chr('x')}},  // a control byte ends a sequence
+        {"\x1b[1;5\x1b[A", {ext(scan::kUp)}},             // so does a new ESC
         {"\x1bO\x1bOP", {ext(scan::kF1)}},
         {"\x1b[[1x", {chr('x')}},
         {"\xff\x80\xc0\xafx", {chr('x')}},  // bytes that start no UTF-8 character

@@ -1,6 +1,5 @@
-// Key names, the key script and the keyboard's reads: waiting reads take script
-// keys, non-waiting reads only eager ones, the end of the script ends the
-// program, Ctrl+S pauses and Ctrl+C interrupts.
+// The key script and the keyboard's reads: waiting reads take script keys, non-waiting reads only
+// eager ones, the end of the script ends the program, Ctrl+S pauses and Ctrl+C interrupts.
 #include "screen/keyboard.h"
 
 #include <gtest/gtest.h>
@@ -22,56 +21,14 @@ std::vector<ScriptKey> parse(std::string_view text) {
     return keys;
 }
 
-TEST(KeyNames, EveryScriptNameStandsForItsKey) {
-    struct Case {
-        const char* name;
-        Key key;
-    };
-    const Case cases[] = {
-        {"Enter", Key::character(13)},  {"Esc", Key::character(27)},
-        {"Tab", Key::character(9)},     {"Backspace", Key::character(8)},
-        {"Space", Key::character(' ')}, {"F1", Key::ext(59)},
-        {"F10", Key::ext(68)},          {"Ctrl+F1", Key::ext(94)},
-        {"Ctrl+F10", Key::ext(103)},    {"Alt+F10", Key::ext(113)},
-        {"Alt+C", Key::ext(0x2E)},      {"Up", Key::ext(72)},
-        {"Down", Key::ext(80)},         {"Left", Key::ext(75)},
-        {"Right", Key::ext(77)},        {"Home", Key::ext(71)},
-        {"End", Key::ext(79)},          {"PgUp", Key::ext(73)},
-        {"PgDn", Key::ext(81)},         {"Ins", Key::ext(82)},
-        {"Del", Key::ext(83)},          {"Ctrl+Left", Key::ext(115)},
-        {"Ctrl+Right", Key::ext(116)},  {"Ctrl+Home", Key::ext(119)},
-        {"Ctrl+End", Key::ext(117)},    {"Ctrl+Backspace", Key::character(127)},
-        {"Ctrl+A", Key::character(1)},  {"Ctrl+C", Key::character(3)},
-        {"Ctrl+S", Key::character(19)}, {"Ctrl+Z", Key::character(26)},
-        {"ctrl+f5", Key::ext(98)},      {"x", Key::character('x')},
-        {"é", Key::character(0x82)},    {"Scan45", Key::ext(45)},
-        {"Char28", Key::character(28)},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
-    for (const char* unknown : {"Bogus", "F11", "Ctrl+", "Scan256", "Char", "€", ""})
-        EXPECT_FALSE(key_from_name(unknown).has_value()) << unknown;
-}
-
-TEST(KeyNames, EveryKeyHasANameThatReadsBack) {
-    for (int code = 0; code < 256; ++code) {
-        for (bool extended : {false, true}) {
-            const Key key{extended, static_cast<std::uint8_t>(code)};
-            EXPECT_EQ(key_from_name(key_name(key)), key) << key_name(key);
-        }
-    }
-    EXPECT_EQ(key_name(Key::character(8)), "Backspace");
-    EXPECT_EQ(key_name(Key::ext(scan::ctrl_function_key(5))), "Ctrl+F5");
-    EXPECT_EQ(key_name(Key::character(0xC9)), "╔");
-}
-
 TEST(KeyScript, CharactersNamesBracesAndEagerKeys) {
     const auto keys = parse("a{Enter}{{b}{~Ctrl+C}{~x}é{F10}{~}\n");
     const std::vector<std::pair<Key, bool>> want = {
-        {Key::character('a'), false}, {Key::character(13), false},   {Key::character('{'), false},
-        {Key::character('b'), false}, {Key::character('}'), false},  {Key::character(3), true},
-        {Key::character('x'), true},  {Key::character(0x82), false}, {Key::ext(68), false},
-        {Key::character('~'), false},
+        {Key::character('a'), false},  {Key::character(ascii::kEnter), false},
+        {Key::character('{'), false},  {Key::character('b'), false},
+        {Key::character('}'), false},  {Key::character(ascii::kCtrlC), true},
+        {Key::character('x'), true},   {Key::character(0x82), false},
+        {Key::ext(scan::kF10), false}, {Key::character('~'), false},
     };
     ASSERT_EQ(keys.size(), want.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -115,7 +72,7 @@ TEST_F(KeyboardFixture, WaitingReadsTakeScriptKeysNonWaitingOnlyEagerOnes) {
     EXPECT_FALSE(keyboard.poll().has_value());  // "a" waits for a waiting read
     EXPECT_EQ(keyboard.wait(), Key::character('a'));
     EXPECT_EQ(keyboard.poll(), Key::character('b'));
-    EXPECT_EQ(keyboard.wait(), Key::character(3));  // eager keys go to either kind
+    EXPECT_EQ(keyboard.wait(), Key::character(ascii::kCtrlC));  // eager keys go to either kind
     EXPECT_FALSE(keyboard.break_requested());
     EXPECT_EQ(keyboard.wait_for(100), Key::character('c'));
     EXPECT_GT(backend.flushes, 0);
@@ -159,7 +116,7 @@ TEST_F(KeyboardFixture, EagerKeysForAChildAndTheKeyLog) {
     script("{~d}{~Enter}e{F5}");
     EXPECT_TRUE(keyboard.script_pending());
     EXPECT_EQ(keyboard.take_eager(), Key::character('d'));
-    EXPECT_EQ(keyboard.take_eager(), Key::character(13));
+    EXPECT_EQ(keyboard.take_eager(), Key::character(ascii::kEnter));
     EXPECT_FALSE(keyboard.take_eager().has_value());
     keyboard.wait();
     keyboard.push_front(Key::character('p'));

@@ -26,58 +26,59 @@ class ConfigLines : public ::testing::Test {
 };
 
 TEST_F(ConfigLines, ValuesTheKeywordsTake) {
-    EXPECT_TRUE(run_configuration_line(state, "=PAGELN66"));
-    EXPECT_EQ(state.settings.page_length, 66);
+    // The lines run in turn on one state: a value out of range or malformed leaves the
+    // setting as the line before left it.
+    using Shown = std::string (*)(const ProgramState&);
+    const Shown page_length = [](const ProgramState& s) {
+        return std::to_string(s.settings.page_length);
+    };
+    const Shown margin = [](const ProgramState& s) { return std::to_string(s.settings.margin); };
+    // The normal and menu colour pairs, and the attribute the screen now writes with.
+    const Shown colours = [](const ProgramState& s) {
+        const Settings& set = s.settings;
+        return std::to_string(set.normal_fg) + " " + std::to_string(set.normal_bg) + " " +
+               std::to_string(set.menu_fg) + " " + std::to_string(set.menu_bg) + " " +
+               std::to_string(s.screen.attribute());
+    };
+    const Shown no_disk = [](const ProgramState& s) { return s.settings.no_disk; };
+    const Shown heading = [](const ProgramState& s) { return s.settings.menu_heading; };
+    const Shown separator = [](const ProgramState& s) {
+        return std::string(1, s.settings.command_separator);
+    };
+    struct Case {
+        std::string line;
+        Shown shown;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"=PAGELN66", page_length, "66"},
+        {"=pageln   70  ", page_length, "70"},
+        {"=PAGELN", page_length, "70"},
+        {"=PAGELNXY", page_length, "70"},
+        {"=PAGELN1000", page_length, "70"},
+        {"=PAGELN999", page_length, "999"},
+        {"=MARGIN5", margin, "5"},
+        {"=MARGIN100", margin, "5"},
+        {"=MARGIN99", margin, "99"},
+        {"=COLORS1", colours, "1 0 0 0 1"},
+        {"=COLORS12X4", colours, "1 0 0 0 1"},
+        {"=COLORS 7074", colours, "7 0 7 4 7"},
+        {"=NODISK ab", no_disk, "AB"},
+        {"=NODISK", no_disk, ""},
+        {"=NODISK" + std::string(16, 'n'), no_disk, std::string(16, 'N')},
+        {"=NODISK" + std::string(16, 'n') + "x", no_disk, std::string(16, 'N')},
+        {"=menuhd Tools", heading, std::string(10, ' ') + "Tools"},
+        {"=MENUHD" + std::string(30, 'H'), heading, std::string(26, 'H')},
+        {"=MENUHD" + std::string(25, 'h') + "x", heading, std::string(25, 'h') + "x"},
+        {"=MENUHD" + std::string(26, 'h') + "x", heading, std::string(26, 'h')},
+        {"=CMDSEP#", separator, "#"},
+        {"=CMDSEP", separator, "#"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(run_configuration_line(state, c.line)) << c.line;
+        EXPECT_EQ(c.shown(state), c.expected) << c.line;
+    }
     EXPECT_FALSE(state.settings.page_length_builtin);
-    EXPECT_TRUE(run_configuration_line(state, "=pageln   70  "));
-    EXPECT_EQ(state.settings.page_length, 70);
-    EXPECT_TRUE(run_configuration_line(state, "=PAGELN"));
-    EXPECT_TRUE(run_configuration_line(state, "=PAGELNXY"));
-    EXPECT_TRUE(run_configuration_line(state, "=PAGELN1000"));
-    EXPECT_EQ(state.settings.page_length, 70);
-    EXPECT_TRUE(run_configuration_line(state, "=PAGELN999"));
-    EXPECT_EQ(state.settings.page_length, 999);
-
-    EXPECT_TRUE(run_configuration_line(state, "=MARGIN5"));
-    EXPECT_EQ(state.settings.margin, 5);
-    EXPECT_TRUE(run_configuration_line(state, "=MARGIN100"));
-    EXPECT_EQ(state.settings.margin, 5);
-    EXPECT_TRUE(run_configuration_line(state, "=MARGIN99"));
-    EXPECT_EQ(state.settings.margin, 99);
-
-    EXPECT_TRUE(run_configuration_line(state, "=COLORS1"));
-    EXPECT_EQ(state.settings.normal_fg, 1);
-    EXPECT_EQ(state.settings.normal_bg, 0);
-    EXPECT_EQ(state.settings.menu_fg, 0);
-    EXPECT_EQ(state.settings.menu_bg, 0);
-    EXPECT_EQ(state.screen.attribute(), 0x01);
-    EXPECT_TRUE(run_configuration_line(state, "=COLORS12X4"));
-    EXPECT_EQ(state.settings.normal_fg, 1);
-    EXPECT_TRUE(run_configuration_line(state, "=COLORS 7074"));
-    EXPECT_EQ(state.settings.menu_bg, 4);
-
-    EXPECT_TRUE(run_configuration_line(state, "=NODISK ab"));
-    EXPECT_EQ(state.settings.no_disk, "AB");
-    EXPECT_TRUE(run_configuration_line(state, "=NODISK"));
-    EXPECT_EQ(state.settings.no_disk, "");
-    EXPECT_TRUE(run_configuration_line(state, "=NODISK" + std::string(16, 'n')));
-    EXPECT_EQ(state.settings.no_disk, std::string(16, 'N'));
-    EXPECT_TRUE(run_configuration_line(state, "=NODISK" + std::string(16, 'n') + "x"));
-    EXPECT_EQ(state.settings.no_disk, std::string(16, 'N'));
-
-    EXPECT_TRUE(run_configuration_line(state, "=menuhd Tools"));
-    EXPECT_EQ(state.settings.menu_heading, std::string(10, ' ') + "Tools");
-    EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(30, 'H')));
-    EXPECT_EQ(state.settings.menu_heading, std::string(26, 'H'));
-    EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(25, 'h') + "x"));
-    EXPECT_EQ(state.settings.menu_heading, std::string(25, 'h') + "x");
-    EXPECT_TRUE(run_configuration_line(state, "=MENUHD" + std::string(26, 'h') + "x"));
-    EXPECT_EQ(state.settings.menu_heading, std::string(26, 'h'));
-
-    EXPECT_TRUE(run_configuration_line(state, "=CMDSEP#"));
-    EXPECT_EQ(state.settings.command_separator, '#');
-    EXPECT_TRUE(run_configuration_line(state, "=CMDSEP"));
-    EXPECT_EQ(state.settings.command_separator, '#');
 }
 
 TEST_F(ConfigLines, FlagsAndTheirOrder) {

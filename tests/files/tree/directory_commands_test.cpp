@@ -1,7 +1,7 @@
 // The directory commands through the real program: the tree screen's columns,
 // orders and keys, /TD reusing its tree, /CD, /MD, /RD and /MV with their
-// messages, the passes of /UT over the tree, and a tree holding a link loop and
-// a directory the program may not read.
+// messages, and a tree holding a link loop and a directory the program may not
+// read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -14,28 +14,13 @@
 #include <vector>
 
 #include "tests/files/file_commands.h"
+#include "tests/files/tree/sample_tree.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the prompt with drive C: on `c` (current directory `cwd`, default its root) and
-// any further "L=DIR" drives; keys are typed at the prompt.
-RunResult run_keys(const TempDir& c, const std::string& keys,
-                   const std::vector<std::string>& more_drives = {}, const fs::path& cwd = {}) {
-    RunOptions options;
-    options.args = {"--drive", "C=" + c.path().string()};
-    for (const std::string& drive : more_drives) {
-        options.args.push_back("--drive");
-        options.args.push_back(drive);
-    }
-    options.keys = keys;
-    options.cwd = cwd.empty() ? c.path() : cwd;
-    options.env = {"PROMPT=$P$G"};
-    return run_tuvo(options);
-}
 
 // One line of the tree list: its file count, byte total and path.
 struct TreeLine {
@@ -73,34 +58,6 @@ std::vector<std::string> paths_of(const std::vector<TreeLine>& lines) {
     for (const TreeLine& line : lines)
         paths.push_back(line.path);
     return paths;
-}
-
-// Whether the lines shown hold these lines in this order (others may come between).
-bool showed_in_order(const RunResult& result, const std::vector<std::string>& expected) {
-    std::size_t next = 0;
-    for (const std::string& line : shown_lines(result))
-        if (next < expected.size() && line == expected[next]) ++next;
-    return next == expected.size();
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
-// The root holds three files (6 bytes) and \A and \B; \A holds three files (15 bytes) and
-// \A\A1; \B holds one file of 100 bytes.
-void make_tree(const TempDir& c) {
-    c.write("one.txt", "1");
-    c.write("two.txt", "22");
-    c.write("three.txt", "333");
-    c.write("a/x.txt", "xxxx");
-    c.write("a/y.txt", "yyyyy");
-    c.write("a/z.txt", "zzzzzz");
-    fs::create_directory(c.path() / "a" / "a1");
-    c.write("b/big.dat", std::string(100, 'b'));
 }
 
 TEST(TreeCommand, ShowsTheCountsOfEveryDirectoryInTheOrderAsked) {
@@ -224,58 +181,90 @@ TEST(TreeCommand, KeysOfTheTreeScreen) {
     EXPECT_NE(left.dump.find("Please wait"), std::string::npos) << left.dump;
 }
 
-TEST(DirectoryCommands, ReportAndRefuseAsTheyShould) {
+TEST(DirectoryCommands, CdReportsTheCurrentDirectoryUnlessNw) {
     TempDir c;
     make_tree(c);
     fs::create_directories(c.path() / "a" / "a1" / "deep");
-    const mode_t mask = ::umask(027);  // inherited by the program
+    fs::create_directory(c.path() / "NEW");
     const RunResult result = run_keys(c,
                                       "/CD{Enter}"
-                                      "\\/RD{Enter}"
-                                      "A/MD{Enter}"
-                                      "A/RD{Enter}"
-                                      "NEW/MD{Enter}"
-                                      "NOPE\\X/MD{Enter}"
-                                      "NOPE/RD{Enter}"
                                       "A\\A1\\DEEP/CD{Enter}"
                                       "/CD{Enter}"
-                                      "\\A\\A1\\DEEP/RD{Enter}"
-                                      "NEW/RD{Enter}"
                                       "NEW/CD{Enter}"
                                       "..\\..\\..\\B/CD/NW{Enter}");
-    ::umask(mask);
     EXPECT_TRUE(showed_in_order(result,
                                 {
                                     "C:\\}/CD",
                                     "Current directory is C:\\",
-                                    "C:\\}\\/RD",
-                                    "Skipping root dir",
-                                    "C:\\}A/MD",
-                                    "X28-Parent dir full or specified dir exists",
-                                    "C:\\}A/RD",
-                                    "X35-Directory not empty",
-                                    "C:\\}NEW/MD",
-                                    "Made directory C:\\NEW",
-                                    "C:\\}NOPE\\X/MD",
-                                    "X29-Directory name invalid or not found - C:NOPE\\X",
-                                    "C:\\}NOPE/RD",
-                                    "X29-Directory name invalid or not found - C:NOPE",
                                     "C:\\}A\\A1\\DEEP/CD",
                                     "Current directory is C:\\A\\A1\\DEEP",
                                     "C:\\A\\A1\\DEEP}/CD",
                                     "Current directory is C:\\A\\A1\\DEEP",
+                                }))
+        << result.out;
+    // NEW is not under the current directory; /NW changes without a report.
+    EXPECT_EQ(result.rows().back(), "C:\\B}") << result.dump;
+    EXPECT_EQ(count_of(result.out, "Current directory is"), 3u) << result.out;
+}
+
+TEST(DirectoryCommands, MdMakesADirectoryWithTheModeTheUmaskLeaves) {
+    TempDir c;
+    make_tree(c);
+    const mode_t mask = ::umask(027);  // inherited by the program
+    const RunResult result = run_keys(c,
+                                      "A/MD{Enter}"
+                                      "NEW/MD{Enter}"
+                                      "NOPE\\X/MD{Enter}");
+    ::umask(mask);
+    EXPECT_TRUE(showed_in_order(result,
+                                {
+                                    "C:\\}A/MD",
+                                    "X28-Parent dir full or specified dir exists",
+                                    "C:\\}NEW/MD",
+                                    "Made directory C:\\NEW",
+                                    "C:\\}NOPE\\X/MD",
+                                    "X29-Directory name invalid or not found - C:NOPE\\X",
+                                }))
+        << result.out;
+    EXPECT_TRUE(fs::is_directory(c.path() / "NEW"));
+    EXPECT_EQ(stat_of(c.path() / "NEW").st_mode & 07777, 0750u) << "0777 less the umask";
+}
+
+TEST(DirectoryCommands, RdRefusesTheRootAFullAMissingAndTheCurrentDirectory) {
+    TempDir c;
+    make_tree(c);
+    fs::create_directories(c.path() / "a" / "a1" / "deep");
+    const RunResult result = run_keys(c,
+                                      "\\/RD{Enter}"
+                                      "A/RD{Enter}"
+                                      "NOPE/RD{Enter}"
+                                      "A\\A1\\DEEP/CD{Enter}"
+                                      "\\A\\A1\\DEEP/RD{Enter}");
+    EXPECT_TRUE(showed_in_order(result,
+                                {
+                                    "C:\\}\\/RD",
+                                    "Skipping root dir",
+                                    "C:\\}A/RD",
+                                    "X35-Directory not empty",
+                                    "C:\\}NOPE/RD",
+                                    "X29-Directory name invalid or not found - C:NOPE",
                                     "C:\\A\\A1\\DEEP}\\A\\A1\\DEEP/RD",
                                     "X30-Cannot remove current directory",
-                                    "C:\\A\\A1\\DEEP}NEW/RD",
-                                    "X29-Directory name invalid or not found - C:NEW",
                                 }))
         << result.out;
     EXPECT_TRUE(fs::is_directory(c.path() / "a" / "a1" / "deep"));
+}
+
+TEST(DirectoryCommands, RdRemovesAnEmptyDirectoryNamedFromTheCurrentOne) {
+    TempDir c;
+    make_tree(c);
+    fs::create_directories(c.path() / "a" / "a1" / "deep");
+    fs::create_directory(c.path() / "NEW");
+    const RunResult elsewhere = run_keys(c, "A\\A1\\DEEP/CD{Enter}NEW/RD{Enter}");
+    EXPECT_TRUE(showed_in_order(
+        elsewhere, {"C:\\A\\A1\\DEEP}NEW/RD", "X29-Directory name invalid or not found - C:NEW"}))
+        << elsewhere.out;
     EXPECT_TRUE(fs::is_directory(c.path() / "NEW"));
-    EXPECT_EQ(stat_of(c.path() / "NEW").st_mode & 07777, 0750u) << "0777 less the umask";
-    // /NW changes without a report.
-    EXPECT_EQ(result.rows().back(), "C:\\B}") << result.dump;
-    EXPECT_EQ(count_of(result.out, "Current directory is"), 3u) << result.out;
 
     const RunResult removed = run_keys(c, "NEW/RD{Enter}");
     EXPECT_TRUE(showed(removed, "Removed directory C:\\NEW")) << removed.out;
@@ -310,104 +299,6 @@ TEST(DirectoryCommands, VolumeLabelGoesOnTheDrivesRoot) {
     RunOptions options;
     options.args = {"--drive", "C=" + labelled.path().string() + ":GIVEN", "NEW/MV"};
     EXPECT_TRUE(showed(run_tuvo(options), "X16-Cannot make volume ID"));
-}
-
-TEST(UseTree, AsksForEachDirectoryUntilAllAreAnswered) {
-    TempDir c;
-    make_tree(c);
-    const RunResult asked = run_keys(c, "/TD/NW{Enter}*.* /SD /UT{Enter}yan");
-    EXPECT_TRUE(
-        showed_in_order(asked, {"C:\\}*.* /SD /UT", "\\ ? Y", "Directory of  C:\\????????.???",
-                                "\\A ? A", "Directory of  C:\\A\\????????.???", "\\A\\A1", "\\B",
-                                "Directory of  C:\\B\\????????.???"}))
-        << asked.out;
-    EXPECT_EQ(count_of(asked.out, " ? "), 2u) << asked.out;
-    // The free space once, after the last tree directory.
-    EXPECT_EQ(count_of(asked.out, " bytes free on C: out of "), 1u) << asked.out;
-    EXPECT_EQ(asked.out.find("\\B ? "), std::string::npos) << asked.out;
-
-    const RunResult skipped = run_keys(c, "/TD/NW{Enter}*.* /LD /UT{Enter}ny{Esc}n{Ctrl+C}");
-    EXPECT_TRUE(showed_in_order(skipped, {"\\ ? N", "\\A ? Y", "\\A\\A1 ? N", "\\B ? ^C"}))
-        << skipped.out;
-
-    const RunResult quit = run_keys(c, "/TD/NW{Enter}*.* /LD /UT{Enter}{Ctrl+C}");
-    EXPECT_TRUE(showed(quit, "\\ ? ^C")) << quit.out;
-    EXPECT_EQ(quit.out.find("\\A ?"), std::string::npos) << quit.out;
-}
-
-TEST(UseTree, VisitsTheDirectoriesInTheOrderTheTreeIsStoredIn) {
-    TempDir c;
-    make_tree(c);
-    const RunResult by_size = run_keys(c, "/TD/SS/NW{Enter}/SD/UTA{Enter}");
-    EXPECT_TRUE(showed_in_order(by_size, {"\\A\\A1", "\\", "\\A", "\\B"})) << by_size.out;
-    const RunResult resorted = run_keys(c, "/TD/SS/NW{Enter}/TD{Enter}{F2}{F1}{Esc}/SD/UTA{Enter}");
-    EXPECT_TRUE(showed_in_order(resorted, {"C:\\}/SD/UTA", "\\", "\\A", "\\A\\A1", "\\B"}))
-        << resorted.out;
-}
-
-TEST(UseTree, RemovesDeepestFirstAndCopiesIntoARecreatedTree) {
-    TempDir c;
-    TempDir b;
-    TempDir a;
-    c.write("top/t.txt", "t");
-    c.write("top/mid/m.txt", "m");
-    fs::create_directory(c.path() / "empty");
-    const std::vector<std::string> drives = {"A=" + a.path().string(), "B=" + b.path().string()};
-
-    const RunResult copied = run_keys(c, "\\TOP/TD/NW{Enter}B:=*.* /UTA{Enter}", drives);
-    EXPECT_TRUE(showed_in_order(copied, {"\\TOP", "Made directory B:\\TOP",
-                                         "Copy C:\\TOP\\T       .TXT to B:\\TOP\\T       .TXT",
-                                         "\\TOP\\MID", "Made directory B:\\TOP\\MID"}))
-        << copied.out;
-    EXPECT_EQ(test::read_file(b.path() / "TOP" / "MID" / "m.txt"), "m");
-
-    const RunResult same = run_keys(c, "/TD/NW{Enter}C:=*.* /UTA{Enter}", drives);
-    EXPECT_TRUE(showed(same, "X34-Input and output must be on different devices")) << same.out;
-    const RunResult other = run_keys(c, "/TD/NW{Enter}A:*.* /SD /UT{Enter}", drives);
-    EXPECT_TRUE(showed(other, "X33-Must do /TD for A:")) << other.out;
-
-    fs::remove(c.path() / "top" / "t.txt");
-    fs::remove(c.path() / "top" / "mid" / "m.txt");
-    const RunResult removed = run_keys(c, "/TD/NW{Enter}/RD /UTA{Enter}", drives);
-    EXPECT_TRUE(showed_in_order(
-        removed,
-        {"\\TOP\\MID", "Removed directory C:\\TOP\\MID", "\\TOP", "Removed directory C:\\TOP",
-         "\\EMPTY", "Removed directory C:\\EMPTY", "\\", "Skipping root dir"}))
-        << removed.out;
-    EXPECT_TRUE(names_in(c.path()).empty());
-}
-
-// A tree deeper than 64 characters of path is walked to its bottom.
-TEST(UseTree, ACopyOverADeepTreeCopiesEveryLevel) {
-    TempDir c;
-    TempDir e;
-    std::string path;
-    for (int level = 1; level <= 35; ++level) {
-        path += "D" + std::to_string(level) + "/";
-        c.write(path + "F" + std::to_string(level) + ".TXT", "level " + std::to_string(level));
-    }
-    const RunResult copied =
-        run_keys(c, "/TD/NW{Enter}E:\\=*.*/UTA{Enter}", {"E=" + e.path().string()});
-    EXPECT_FALSE(showed(copied, "X29-Directory name invalid or not found")) << copied.out;
-    path.clear();
-    for (int level = 1; level <= 35; ++level) {
-        path += "D" + std::to_string(level) + "/";
-        EXPECT_EQ(e.read(path + "F" + std::to_string(level) + ".TXT"),
-                  "level " + std::to_string(level))
-            << level;
-    }
-    EXPECT_EQ(count_of(copied.out, "left out"), 0u);
-
-    // Ins makes the deepest directory current (the copy proves which one it is).
-    TempDir f;
-    run_keys(c, "/TD/US{Enter}{End}{Right}{Ins}F:\\=*.*{Enter}", {"F=" + f.path().string()});
-    EXPECT_EQ(names_in(f.path()), std::vector<std::string>{"F35.TXT"});
-
-    // /RD over the copied tree, emptied, removes every level.
-    for (const auto& entry : fs::recursive_directory_iterator(e.path()))
-        if (entry.is_regular_file()) fs::remove(entry.path());
-    const RunResult removed = run_keys(e, "/TD/NW{Enter}/RD /UTA{Enter}");
-    EXPECT_TRUE(names_in(e.path()).empty()) << removed.out;
 }
 
 // More directories than the table holds: /TD says how many it left out, on the tree

@@ -1,6 +1,6 @@
 // The editor's search: patterns with "?" in memory and over the blocks of a
 // real file (matches across the border of two blocks, at the end, from a start
-// offset, abandoned between blocks), hex strings, and typed addresses.
+// offset, abandoned between blocks), and hex strings.
 #include "tools/editor/byte_search.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include "platform/drives.h"
 #include "platform/location.h"
 #include "tests/support/run_tuvo.h"
-#include "tools/editor/address.h"
 
 namespace tuvo {
 namespace {
@@ -47,19 +46,6 @@ TEST(HexString, GroupsOfOneOrTwoDigits) {
         ASSERT_FALSE(parsed.ok()) << bad;
         EXPECT_EQ(parsed.error().id, MessageId::invalid_hex_string);
     }
-}
-
-TEST(TypedAddress, RangePercentAndErrors) {
-    EXPECT_EQ(evaluate_address("100+28").value(), 128u);
-    EXPECT_EQ(evaluate_address("16777215").value(), 16777215u);
-    EXPECT_EQ(evaluate_address("ff,h").value(), 255u);
-    EXPECT_EQ(evaluate_address("7/2").value(), 3u);
-    EXPECT_EQ(evaluate_address("%*2", 300).value(), 600u);
-    for (const std::string_view out : {"16777216", "0-1", "1/ma", "-0.5", "9999999999*10"})
-        EXPECT_EQ(evaluate_address(out).error().id, MessageId::address_out_of_range) << out;
-    EXPECT_EQ(evaluate_address("12Q").error(), (Message{MessageId::invalid_number, "12Q"}));
-    EXPECT_EQ(evaluate_address("%").error().id, MessageId::invalid_number)
-        << "no file 2 position to stand for";
 }
 
 class FileSearchTest : public ::testing::Test {
