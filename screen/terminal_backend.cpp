@@ -29,6 +29,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/resize_signal.h"
 #include "platform/termination.h"
 #include "platform/tty.h"
 #include "screen/backend.h"
@@ -55,7 +56,8 @@ constexpr const char* kSetMetaSendsEscape = "\x1b[?1036h";
 constexpr const char* kRestoreMetaSendsEscape = "\x1b[?1036r";
 // The terminal's own cursor colour back (OSC 112).
 constexpr const char* kResetCursorColour = "\x1b]112\x07";
-// How often a wait for a key looks whether the terminal was resized.
+// How often a wait for a key looks at the terminal's size besides the resize signal
+// (which wakes it at once where its handler could be installed).
 constexpr int kResizeCheckMs = 250;
 
 // CGA colour number to the terminal's (ANSI) colour number.
@@ -452,6 +454,9 @@ std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
     // Saved before the alternate screen is entered: a terminal that knows no
     // XTSAVE may take it for saving the cursor, which leaving it restores.
     tty->write(kSaveMetaSendsEscape);
+    // Resizes wake the waits through a pipe; installed first, the handler keeps
+    // ncurses from installing its own, which would resize its screen behind the backend's back.
+    platform::catch_resize_signal();
     // The size comes from the terminal itself, never from stale LINES and COLUMNS.
     use_env(TRUE);
     use_tioctl(TRUE);
