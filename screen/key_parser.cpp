@@ -46,17 +46,26 @@ constexpr ScanCodes kScanCodes[] = {
     {Named::back_tab, 15, 15, 0, 0},
 };
 
-// CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt).
+// CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt;
+// 25-34 rxvt's and the Linux console's Shift+F3 to Shift+F10, whose Shift+F1 and Shift+F2
+// are the same as F11 and F12).
 struct NumberedKey {
     int number;
     Named key;
+    int modifiers;
 };
 
 constexpr NumberedKey kTildeKeys[] = {
-    {1, Named::home},  {2, Named::ins},  {3, Named::del},  {4, Named::end},  {5, Named::pg_up},
-    {6, Named::pg_dn}, {7, Named::home}, {8, Named::end},  {11, Named::f1},  {12, Named::f2},
-    {13, Named::f3},   {14, Named::f4},  {15, Named::f5},  {17, Named::f6},  {18, Named::f7},
-    {19, Named::f8},   {20, Named::f9},  {21, Named::f10}, {23, Named::f11}, {24, Named::f12},
+    {1, Named::home, 0},      {2, Named::ins, 0},      {3, Named::del, 0},
+    {4, Named::end, 0},       {5, Named::pg_up, 0},    {6, Named::pg_dn, 0},
+    {7, Named::home, 0},      {8, Named::end, 0},      {11, Named::f1, 0},
+    {12, Named::f2, 0},       {13, Named::f3, 0},      {14, Named::f4, 0},
+    {15, Named::f5, 0},       {17, Named::f6, 0},      {18, Named::f7, 0},
+    {19, Named::f8, 0},       {20, Named::f9, 0},      {21, Named::f10, 0},
+    {23, Named::f11, 0},      {24, Named::f12, 0},     {25, Named::f3, kShift},
+    {26, Named::f4, kShift},  {28, Named::f5, kShift}, {29, Named::f6, kShift},
+    {31, Named::f7, kShift},  {32, Named::f8, kShift}, {33, Named::f9, kShift},
+    {34, Named::f10, kShift},
 };
 
 // The final byte of CSI n ~ and rxvt's forms that carry the modifier in it.
@@ -505,7 +514,10 @@ void KeyParser::finish_csi(std::uint8_t final_byte) {
         int number = params_[0];
         auto it = std::find_if(std::begin(kTildeKeys), std::end(kTildeKeys),
                                [number](const NumberedKey& k) { return k.number == number; });
-        if (it != std::end(kTildeKeys)) key = named_key(it->key, modifiers);
+        if (it != std::end(kTildeKeys)) {
+            modifiers |= it->modifiers;
+            key = named_key(it->key, modifiers);
+        }
     } else if (const EditingSequence* editing =
                    editing_sequence(final_byte, param_count_, params_[0])) {
         modifiers |= editing->modifiers;

@@ -235,6 +235,43 @@ TEST(KeyParser, StAndRxvtUnicodeKeysDecodeInBothKeypadModes) {
     }
 }
 
+// rxvt-unicode (and the Linux console) send Shift+F3 to Shift+F10 as CSI 25~ to
+// 34~, and with Ctrl as CSI 25^ to 34^: the same key, with the same modifiers for a
+// program in TUVO's screen, as xterm's form of that key.
+TEST(KeyParser, RxvtShiftFunctionKeysAreXtermsShiftFunctionKeys) {
+    struct Case {
+        const char* rxvt;
+        const char* xterm;
+        std::uint8_t scan_code;
+    };
+    const Case cases[] = {
+        {"\x1b[25~", "\x1b[1;2R", 86},     {"\x1b[26~", "\x1b[1;2S", 87},
+        {"\x1b[28~", "\x1b[15;2~", 88},    {"\x1b[29~", "\x1b[17;2~", 89},
+        {"\x1b[31~", "\x1b[18;2~", 90},    {"\x1b[32~", "\x1b[19;2~", 91},
+        {"\x1b[33~", "\x1b[20;2~", 92},    {"\x1b[34~", "\x1b[21;2~", 93},
+        {"\x1b[25^", "\x1b[1;6R", 96},     {"\x1b[34^", "\x1b[21;6~", 103},
+        {"\x1b[34;3~", "\x1b[21;4~", 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rxvt));
+        KeyParser rxvt;
+        KeyParser xterm;
+        rxvt.feed(c.rxvt);
+        xterm.feed(c.xterm);
+        std::optional<TypedKey> from_rxvt = rxvt.next_typed();
+        std::optional<TypedKey> from_xterm = xterm.next_typed();
+        ASSERT_TRUE(from_rxvt);
+        ASSERT_TRUE(from_xterm);
+        EXPECT_EQ(from_rxvt->key, ext(c.scan_code));
+        EXPECT_EQ(from_xterm->key, ext(c.scan_code));
+        EXPECT_EQ(from_rxvt->modifiers, from_xterm->modifiers);
+        EXPECT_FALSE(rxvt.next_typed());
+    }
+    // 27 and 30 are no keys there; 23 and 24 stay F11 and F12.
+    EXPECT_EQ(decode("\x1b[27~\x1b[30~"), std::vector<Key>{});
+    EXPECT_EQ(decode("\x1b[23~\x1b[24~"), (std::vector<Key>{ext(133), ext(134)}));
+}
+
 // What a program in a terminal of its own needs beyond TUVO's key.
 TEST(KeyParser, TypedKeysTellModifiersKeypadAndTheAltCharacter) {
     struct Case {
