@@ -2,9 +2,12 @@
 // tmux types the keys TUVO lives on, and the pane shows what was drawn.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "screen/keys.h"
 #include "tests/support/run_tuvo.h"
@@ -233,9 +236,17 @@ TEST(TerminalBackend, TheUsersModeIsSavedAndPutBackAtExit) {
 
 TEST(TerminalBackend, ShowsBoxCharactersInCgaColours) {
     SKIP_WITHOUT_TMUX();
-    for (const char* term : {"TERM=xterm", "TERM=tmux-256color"}) {
-        SCOPED_TRACE(term);
-        Probe probe(TmuxOptions{80, 25, {term}, {}});
+    // CGA blue (1) is the terminal's colour 4, or the 256 colours' nearest; bright
+    // white is bold white with 8 colours, or the 256 colours' white.
+    struct Case {
+        const char* term;
+        const char* blue;
+        const char* white;
+    };
+    for (const Case& c : {Case{"TERM=xterm", "\x1b[44m", "\x1b[1m\x1b[37m"},
+                          Case{"TERM=tmux-256color", "\x1b[48;5;19m", "\x1b[38;5;231m"}}) {
+        SCOPED_TRACE(c.term);
+        Probe probe(TmuxOptions{80, 25, {c.term}, {}});
         ASSERT_EQ(probe.start(), "ready rows=25 break=on");
         std::vector<std::string> rows = probe.session().capture_rows();
         ASSERT_GE(rows.size(), 15u);
@@ -249,13 +260,9 @@ TEST(TerminalBackend, ShowsBoxCharactersInCgaColours) {
         EXPECT_EQ(rows[1].rfind("║ TUVO key probe ═ Alt+F10 ends", 0), 0u) << rows[1];
         EXPECT_EQ(rows[14].rfind("╚═", 0), 0u) << rows[14];
         EXPECT_EQ(rows[15], "");
-        // CGA blue (1) is the terminal's colour 4; bright white is colour 15 or bold white.
         std::string coloured = probe.session().capture(true);
-        EXPECT_NE(coloured.find("\x1b[44m"), std::string::npos);
-        bool bright = coloured.find("\x1b[97m") != std::string::npos ||
-                      (coloured.find("\x1b[1m") != std::string::npos &&
-                       coloured.find("\x1b[37m") != std::string::npos);
-        EXPECT_TRUE(bright) << coloured.substr(0, 80);
+        EXPECT_NE(coloured.find(c.blue), std::string::npos) << coloured.substr(0, 80);
+        EXPECT_NE(coloured.find(c.white), std::string::npos) << coloured.substr(0, 80);
     }
 }
 
@@ -379,6 +386,99 @@ TEST(TerminalBackend, TerminalModesAreSetAtStartAndPutBackAtExit) {
     EXPECT_GT(out.find("\x1b[?1l\x1b>", end), end);
     EXPECT_NE(out.find("\x1b[?1036r", end), npos);
 }
+
+// The output economy: the bytes TUVO sends for its start screen, the menus and
+// the file list, read from a typescript after each step, in each colour mode.
+// With 8 and 16 colours the whole is no more than the terminal library that drew
+// before sent for the same steps (5,500 and 5,959 bytes); with 256 and direct
+// colour every colour is explicit, light grey on black too, and a terminal that
+// does not erase in colour (tmux-256color) gets every blank written.
+struct EconomyCase {
+    const char* name;
+    std::vector<std::string> env;
+    std::array<std::size_t, 6> limits;  // start, menu, highlight down, menu closed, list, closed
+    std::size_t total_limit;
+};
+
+class OutputEconomy : public testing::TestWithParam<EconomyCase> {};
+
+TEST_P(OutputEconomy, EachStepSendsNoMoreThanItsFigure) {
+    SKIP_WITHOUT_TMUX();
+    const EconomyCase& c = GetParam();
+    test::TempDir dir;
+    dir.write("ALPHA.TXT", "alpha\n");
+    dir.write("BETA.TXT", "beta\n");
+    TmuxOptions options;
+    options.env = c.env;
+    const std::string typescript = (dir.path() / "typescript").string();
+    TmuxSession session("cd '" + dir.path().string() + "' && script -qfc '" + TUVO_BINARY +
+                            " --drive C=" + dir.path().string() + "' '" + typescript +
+                            "'; sleep 600",
+                        options);
+    ASSERT_TRUE(session.started());
+    // The typescript's size once the screen shows what a step waits for and nothing
+    // more has come for a while.
+    auto settled_size = [&](const std::function<bool()>& shown) {
+        EXPECT_TRUE(test::wait_until(shown, kPatience)) << session.capture();
+        std::size_t size = dir.read("typescript").size();
+        for (;;) {
+            std::this_thread::sleep_for(milliseconds(400));
+            const std::size_t now = dir.read("typescript").size();
+            if (now == size) return size;
+            size = now;
+        }
+    };
+    auto showing = [&](const char* text, bool shown) {
+        return [&session, text, shown] {
+            return (session.capture().find(text) != std::string::npos) == shown;
+        };
+    };
+    std::array<std::size_t, 6> sizes{};
+    sizes[0] = settled_size(showing("File management", true));
+    // The typescript's own first line is no output of TUVO's.
+    const std::size_t header = dir.read("typescript").find('\n') + 1;
+    session.send_keys({"Right"});
+    sizes[1] = settled_size(showing("Esc Exit menu", true));
+    const std::string before_down = session.capture(true);
+    session.send_keys({"Down"});
+    sizes[2] = settled_size([&] { return session.capture(true) != before_down; });
+    session.send_keys({"Escape"});
+    sizes[3] = settled_size(showing("Esc Exit menu", false));
+    session.send_text("/LD");
+    session.send_keys({"Enter"});
+    sizes[4] = settled_size(showing("Directory of", true));
+    session.send_keys({"Escape"});
+    sizes[5] = settled_size(showing("Directory of", false));
+    std::size_t total = 0;
+    std::string figures;
+    const char* steps[] = {"start", "menu", "down", "closed", "list", "closed"};
+    for (std::size_t step = 0; step < 6; ++step) {
+        const std::size_t bytes = sizes[step] - (step == 0 ? header : sizes[step - 1]);
+        total += bytes;
+        figures += std::string(steps[step]) + " " + std::to_string(bytes) + "  ";
+        EXPECT_LE(bytes, c.limits[step]) << steps[step];
+    }
+    EXPECT_LE(total, c.total_limit);
+    std::cout << c.name << ": " << figures << "total " << total << "\n";
+    session.send_keys({"M-F10"});
+}
+
+// The limits are the figures measured, with a tenth more room.
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OutputEconomy,
+    testing::Values(
+        EconomyCase{"Eight", {"TERM=xterm"}, {200, 1600, 60, 135, 3300, 150}, 5500},
+        EconomyCase{"Sixteen", {"TERM=rxvt-unicode"}, {200, 1600, 60, 135, 3300, 150}, 5959},
+        EconomyCase{"Palette256", {"TERM=xterm-256color"}, {220, 2210, 60, 155, 3450, 150}, 6300},
+        EconomyCase{"Direct",
+                    {"TERM=xterm-256color", "COLORTERM=truecolor"},
+                    {230, 2820, 70, 165, 3550, 150},
+                    7000},
+        EconomyCase{"Palette256WithoutColourErase",
+                    {"TERM=tmux-256color"},
+                    {2420, 2270, 75, 810, 3450, 2000},
+                    11000}),
+    [](const testing::TestParamInfo<EconomyCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tuvo
