@@ -12,7 +12,8 @@
 // it), xterm's metaSendsEscape is on (so that Alt+letter arrives as ESC letter;
 // the user's setting is saved first and put back at exit), and the cursor takes
 // the colour of the text under it, as on the PC, where a terminal's own cursor
-// colour may match TUVO's black; at exit the terminal's cursor colour comes back.
+// colour may match TUVO's black; at exit the terminal's cursor colour comes back
+// (st, which takes no reset of it, gets the colour it answered at start).
 //
 // The terminal must have at least 80 columns and 25 rows when TUVO starts;
 // otherwise the backend is not made and the error says so. When the terminal
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -55,6 +57,10 @@ constexpr const char* kSetMetaSendsEscape = "\x1b[?1036h";
 constexpr const char* kRestoreMetaSendsEscape = "\x1b[?1036r";
 // The terminal's own cursor colour back (OSC 112).
 constexpr const char* kResetCursorColour = "\x1b]112\x07";
+// A query of the cursor's colour (OSC 12), and of the device's attributes, which
+// every terminal answers, after it: its answer says no colour answer is coming.
+constexpr const char* kQueryCursorColour = "\x1b]12;?\x07\x1b[c";
+constexpr Milliseconds kAnswerTimeout(500);
 // The alternate screen, where terminfo names none (xterm's).
 constexpr const char* kEnterAlternateScreen = "\x1b[?1049h";
 constexpr const char* kLeaveAlternateScreen = "\x1b[?1049l";
@@ -66,6 +72,12 @@ constexpr int kResizeCheckMs = 250;
 // The keys that leave, acted on even while the terminal is too small to show the screen.
 bool leaves(Key key) {
     return key.is_ext(scan::kAltF10) || key.is(ascii::kCtrlC);
+}
+
+// st (st-256color and the like) takes no reset of the cursor's colour: its colour
+// is asked for at start and given back at exit.
+bool cursor_colour_is_asked(std::string_view term) {
+    return term == "st" || term.starts_with("st-");
 }
 
 // Which colours the terminal takes, from its description and COLORTERM.
@@ -80,7 +92,7 @@ ColourMode colour_mode(const Terminfo& terminfo) {
 class TerminalBackend final : public Backend {
   public:
     TerminalBackend(std::unique_ptr<platform::Tty> tty, std::unique_ptr<Terminfo> terminfo,
-                    platform::TerminalSize size)
+                    platform::TerminalSize size, bool ask_cursor_colour)
         : tty_(std::move(tty)),
           terminfo_(std::move(terminfo)),
           painter_(colour_mode(*terminfo_), terminfo_->flag("bce")),
@@ -91,6 +103,7 @@ class TerminalBackend final : public Backend {
         set_modes();
         painter_.clear(out_);
         send();
+        if (ask_cursor_colour) learn_cursor_colour();
     }
 
     ~TerminalBackend() override { release(); }
@@ -199,6 +212,21 @@ class TerminalBackend final : public Backend {
     }
 
   private:
+    // Asks for the terminal's cursor colour and waits briefly for the answer; keys
+    // typed meanwhile are kept.
+    void learn_cursor_colour() {
+        parser_.await_colour_answer();
+        tty_->write(kQueryCursorColour);
+        const Clock::time_point deadline = Clock::now() + kAnswerTimeout;
+        while (!parser_.colour_answer() && !parser_.device_attributes_answered() && !closed_) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline || platform::termination_signal() != 0) break;
+            read_bytes(static_cast<int>(std::chrono::ceil<Milliseconds>(deadline - now).count()));
+        }
+        parser_.stop_awaiting_colour_answer();
+        terminal_cursor_colour_ = parser_.colour_answer();
+    }
+
     // Leaves the alternate screen and puts the user's mode back.
     void release() {
         if (released_) return;
@@ -228,7 +256,10 @@ class TerminalBackend final : public Backend {
 
     void restore_modes() {
         if (!modes_set_) return;
-        if (cursor_colour_ >= 0) out_ += kResetCursorColour;
+        if (cursor_colour_ >= 0) {
+            out_ += kResetCursorColour;
+            if (terminal_cursor_colour_) out_ += "\x1b]12;" + *terminal_cursor_colour_ + "\x1b\\";
+        }
         if (std::optional<std::string> keypad_off = terminfo_->text("rmkx")) out_ += *keypad_off;
         out_ += kRestoreMetaSendsEscape;
         cursor_colour_ = -1;
@@ -333,6 +364,7 @@ class TerminalBackend final : public Backend {
 
     bool modes_set_ = false;
     int cursor_colour_ = -1;  // the CGA colour last given to the cursor (-1: the terminal's own)
+    std::optional<std::string> terminal_cursor_colour_;  // as the terminal answered it
 };
 
 }  // namespace
@@ -381,7 +413,8 @@ std::unique_ptr<Backend> make_terminal_backend(std::string& error) {
     // Saved before the alternate screen is entered: a terminal that knows no
     // XTSAVE may take it for saving the cursor, which leaving it restores.
     tty->write(kSaveMetaSendsEscape);
-    return std::make_unique<TerminalBackend>(std::move(tty), std::move(terminfo), *size);
+    return std::make_unique<TerminalBackend>(std::move(tty), std::move(terminfo), *size,
+                                             cursor_colour_is_asked(term));
 }
 
 }  // namespace tuvo

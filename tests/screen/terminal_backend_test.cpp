@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
+#include "platform/pty.h"
 #include "screen/keys.h"
 #include "tests/support/run_tuvo.h"
 #include "tests/support/tmux.h"
@@ -385,6 +388,71 @@ TEST(TerminalBackend, TerminalModesAreSetAtStartAndPutBackAtExit) {
     EXPECT_GT(end, at("\x1b]12;"));
     EXPECT_GT(out.find("\x1b[?1l\x1b>", end), end);
     EXPECT_NE(out.find("\x1b[?1036r", end), npos);
+}
+
+// st takes no reset of the cursor's colour: with TERM=st-256color the backend
+// asks the terminal for it at start and gives it back at exit. The test is the
+// terminal: it answers the query (or answers only the device attributes) through
+// the key probe's pseudo-terminal and reads everything the probe sends.
+TEST(TerminalBackend, StsCursorColourIsAskedAtStartAndGivenBackAtExit) {
+    test::TempDir dir;
+    dir.write("st.ti", "st-256color|st as the test plays it,\n\tuse=xterm-256color,\n");
+    const std::string terminfo = (dir.path() / "terminfo").string();
+    if (std::system(("tic -x -o '" + terminfo + "' '" + (dir.path() / "st.ti").string() +
+                     "' 2>/dev/null")
+                        .c_str()) != 0) {
+        GTEST_SKIP() << "tic cannot compile a terminal description here";
+    }
+    const std::string query = "\x1b]12;?\x07\x1b[c";
+    struct Case {
+        const char* answer;
+        const char* given_back;  // nullptr: only the reset
+    };
+    for (const Case& c : {Case{"\x1b]12;rgb:1234/5678/9abc\x07\x1b[?6c", "rgb:1234/5678/9abc"},
+                          Case{"\x1b]12;#ff8000\x1b\\\x1b[?6c", "#ff8000"},
+                          Case{"\x1b[?6c", nullptr}}) {
+        SCOPED_TRACE(testing::PrintToString(c.answer));
+        const std::string log = (dir.path() / "keys.log").string();
+        platform::PtyOptions options;
+        options.argv = {"/usr/bin/env", "TERM=st-256color", "TERMINFO=" + terminfo,
+                        TUVO_KEY_PROBE, log};
+        options.directory = dir.path().string();
+        options.environment = {"PATH=/usr/bin:/bin"};
+        platform::PtyStart start = platform::start_in_pty(options);
+        ASSERT_TRUE(start.process) << start.error;
+        platform::PtyProcess& probe = *start.process;
+        std::string out;
+        std::vector<char> buffer(4096);
+        auto read_until = [&](const std::function<bool()>& done) {
+            const auto deadline = std::chrono::steady_clock::now() + kPatience;
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                if (!probe.wait(50, false, -1).output) continue;
+                std::ptrdiff_t got = probe.read_output(buffer);
+                if (got == platform::PtyProcess::kClosed) return;
+                if (got > 0) out.append(buffer.data(), static_cast<std::size_t>(got));
+            }
+        };
+        read_until([&] { return out.find(query) != std::string::npos; });
+        ASSERT_NE(out.find(query), std::string::npos) << testing::PrintToString(out);
+        probe.write_input(std::string_view(c.answer));
+        read_until([&] { return out.find("Last key: none") != std::string::npos; });
+        probe.write_input(std::string_view("\x1b[21;3~"));  // Alt+F10
+        read_until([] { return false; });
+        EXPECT_EQ(probe.wait_exit(), 0);
+        // The answer is no key: the log holds the start and Alt+F10 alone.
+        EXPECT_EQ(lines_of(dir.read("keys.log")),
+                  (std::vector<std::string>{"ready rows=25 break=on",
+                                            key_name(Key::ext(scan::kAltF10))}));
+        const std::size_t reset = out.rfind("\x1b]112\x07");
+        ASSERT_NE(reset, std::string::npos);
+        const std::size_t given_back = out.find("\x1b]12;", reset);
+        if (c.given_back == nullptr) {
+            EXPECT_EQ(given_back, std::string::npos) << testing::PrintToString(out.substr(reset));
+        } else {
+            EXPECT_EQ(out.substr(given_back, 5 + std::strlen(c.given_back) + 2),
+                      "\x1b]12;" + std::string(c.given_back) + "\x1b\\");
+        }
+    }
 }
 
 // The output economy: the bytes TUVO sends for its start screen, the menus and
