@@ -137,8 +137,8 @@ class KeyParser {
     bool unknown_ = false;     // a byte no key sequence uses: drop at the end
     bool linux_console_ = false;
     bool private_marker_ = false;  // CSI ? ...: an answer of the terminal's
-    int sequence_bytes_ = 0;  // bytes after the introducer
-    int param_count_ = 0;     // parameters begun
+    int sequence_bytes_ = 0;       // bytes after the introducer
+    int param_count_ = 0;          // parameters begun
     int params_[kMaxParams] = {};
 
     // The UTF-8 character being read.

@@ -398,9 +398,9 @@ TEST(TerminalBackend, StsCursorColourIsAskedAtStartAndGivenBackAtExit) {
     test::TempDir dir;
     dir.write("st.ti", "st-256color|st as the test plays it,\n\tuse=xterm-256color,\n");
     const std::string terminfo = (dir.path() / "terminfo").string();
-    if (std::system(("tic -x -o '" + terminfo + "' '" + (dir.path() / "st.ti").string() +
-                     "' 2>/dev/null")
-                        .c_str()) != 0) {
+    if (std::system(
+            ("tic -x -o '" + terminfo + "' '" + (dir.path() / "st.ti").string() + "' 2>/dev/null")
+                .c_str()) != 0) {
         GTEST_SKIP() << "tic cannot compile a terminal description here";
     }
     const std::string query = "\x1b]12;?\x07\x1b[c";
@@ -408,14 +408,14 @@ TEST(TerminalBackend, StsCursorColourIsAskedAtStartAndGivenBackAtExit) {
         const char* answer;
         const char* given_back;  // nullptr: only the reset
     };
-    for (const Case& c : {Case{"\x1b]12;rgb:1234/5678/9abc\x07\x1b[?6c", "rgb:1234/5678/9abc"},
-                          Case{"\x1b]12;#ff8000\x1b\\\x1b[?6c", "#ff8000"},
-                          Case{"\x1b[?6c", nullptr}}) {
+    for (const Case& c :
+         {Case{"\x1b]12;rgb:1234/5678/9abc\x07\x1b[?6c", "rgb:1234/5678/9abc"},
+          Case{"\x1b]12;#ff8000\x1b\\\x1b[?6c", "#ff8000"}, Case{"\x1b[?6c", nullptr}}) {
         SCOPED_TRACE(testing::PrintToString(c.answer));
         const std::string log = (dir.path() / "keys.log").string();
         platform::PtyOptions options;
-        options.argv = {"/usr/bin/env", "TERM=st-256color", "TERMINFO=" + terminfo,
-                        TUVO_KEY_PROBE, log};
+        options.argv = {"/usr/bin/env", "TERM=st-256color", "TERMINFO=" + terminfo, TUVO_KEY_PROBE,
+                        log};
         options.directory = dir.path().string();
         options.environment = {"PATH=/usr/bin:/bin"};
         platform::PtyStart start = platform::start_in_pty(options);
