@@ -135,10 +135,11 @@ void TerminalPainter::move_cursor(std::string& out, int col, int row) {
 }
 
 bool TerminalPainter::erasable(std::uint8_t attribute) const {
-    if (erase_in_colour_) return true;
-    // Elsewhere an erase leaves the terminal's own background.
+    // An erase takes the current background at most, never reverse video; where the
+    // terminal does not erase in colour, it leaves its own background.
     const Look look = look_of(attribute, mode_);
-    return look.background == TerminalColour{} && !look.reverse;
+    if (look.reverse) return false;
+    return erase_in_colour_ || look.background == TerminalColour{};
 }
 
 void TerminalPainter::paint_run(std::string& out, std::span<const Cell> row_cells, int row,

@@ -112,6 +112,15 @@ TEST(TerminalPainter, WithoutColourErasesTheBlanksAreWritten) {
     EXPECT_EQ(paint(erasing, grid), "");
 }
 
+TEST(TerminalPainter, ReverseVideoBlanksAreWrittenNeverErased) {
+    TerminalPainter painter(ColourMode::monochrome, true);
+    std::string out;
+    painter.clear(out);
+    Grid grid;
+    grid.fill_row(kRows, U' ', 0x70);
+    EXPECT_EQ(paint(painter, grid), "\x1b[24B\x1b[7m" + std::string(80, ' '));
+}
+
 TEST(TerminalPainter, ADoubleWidthCharacterIsDrawnOnce) {
     ASSERT_TRUE(platform::use_utf8_character_set());
     TerminalPainter painter(ColourMode::sixteen, true);
