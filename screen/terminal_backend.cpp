@@ -49,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
 constexpr int kColumns = Screen::kColumns;
+static_assert(TerminalPainter::kColumns == Screen::kColumns &&
+              TerminalPainter::kMaxRows == Screen::kMaxRows);
 constexpr Milliseconds kEscTimeout(KeyParser::kEscTimeoutMs);
 
 // xterm's metaSendsEscape (private mode 1036): save, set, restore (XTSAVE, DECSET, XTRESTORE).
@@ -119,6 +121,7 @@ class TerminalBackend final : public Backend {
         shown_rows_ = rows;
         shown_valid_ = true;
         if (fits(rows)) {
+            shown_message_.clear();
             if (switched) painter_.erase_below(out_, rows);
             painter_.paint(out_, shown_, rows);
         }
@@ -301,6 +304,9 @@ class TerminalBackend final : public Backend {
     void show_too_small() {
         std::string message = "TUVO needs a terminal of at least 80 columns and " +
                               std::to_string(shown_rows_) + " lines. Please enlarge this one.";
+        // Shown once for each size: the frames of a running program do not send it again.
+        if (message == shown_message_) return;
+        shown_message_ = message;
         const auto width = static_cast<std::size_t>(std::max(size_.columns, 1));
         std::vector<std::string> lines;
         std::string line;
@@ -326,6 +332,7 @@ class TerminalBackend final : public Backend {
         std::optional<platform::TerminalSize> now = tty_->size();
         if (!now || (now->rows == size_.rows && now->columns == size_.columns)) return;
         size_ = *now;
+        shown_message_.clear();
         if (shown_valid_ && fits(shown_rows_)) {
             painter_.clear(out_);
             painter_.paint(out_, shown_, shown_rows_);
@@ -360,7 +367,8 @@ class TerminalBackend final : public Backend {
     bool shown_valid_ = false;
     int cursor_col_ = 1;
     int cursor_row_ = 1;
-    std::uint64_t bells_ = 0;  // the screen's bell count when last shown
+    std::uint64_t bells_ = 0;    // the screen's bell count when last shown
+    std::string shown_message_;  // the request for a larger terminal on show, if any
 
     bool modes_set_ = false;
     int cursor_colour_ = -1;  // the CGA colour last given to the cursor (-1: the terminal's own)

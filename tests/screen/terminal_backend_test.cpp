@@ -455,6 +455,32 @@ TEST(TerminalBackend, StsCursorColourIsAskedAtStartAndGivenBackAtExit) {
     }
 }
 
+// While the terminal is too small, a program that keeps writing changes TUVO's
+// screen many times a second; the request for a larger terminal is sent once.
+TEST(TerminalBackend, TheRequestForALargerTerminalIsSentOnceWhileAProgramWrites) {
+    SKIP_WITHOUT_TMUX();
+    test::TempDir dir;
+    const std::string typescript = (dir.path() / "typescript").string();
+    TmuxSession session("cd '" + dir.path().string() + "' && script -qfc '" + TUVO_BINARY +
+                        " --drive C=" + dir.path().string() + "' '" + typescript + "'; sleep 600");
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.wait_for_text("File management", kPatience)) << session.capture();
+    session.send_text("while :; do echo tick; sleep 0.02; done");
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("tick", kPatience)) << session.capture();
+    ASSERT_TRUE(session.resize(70, 20));
+    ASSERT_TRUE(session.wait_for_text("enlarge this one.", kPatience)) << session.capture();
+    std::this_thread::sleep_for(milliseconds(200));
+    const std::size_t before = dir.read("typescript").size();
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_LT(dir.read("typescript").size() - before, 100u);
+    // Ctrl+C still reaches the program; grown again, TUVO's prompt is back.
+    session.send_keys({"C-c"});
+    ASSERT_TRUE(session.resize(80, 25));
+    EXPECT_TRUE(session.wait_for_text("C}", kPatience)) << session.capture();
+    session.send_keys({"M-F10"});
+}
+
 // The output economy: the bytes TUVO sends for its start screen, the menus and
 // the file list, read from a typescript after each step, in each colour mode.
 // With 8 and 16 colours the whole is no more than the terminal library that drew
