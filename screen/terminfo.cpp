@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <ncursesw/term.h>
+#include <term.h>
 
 namespace tuvo {
 
