@@ -1,7 +1,7 @@
-// The terminal backend: shows the screen grid on an xterm-compatible terminal
-// on the alternate screen at the terminal's top-left, and
-// reads the user's keys raw from the terminal through the key decoder (not
-// through terminfo's key names, which many TERM entries lack).
+// The terminal backend: shows the screen grid on an xterm-compatible terminal,
+// on the alternate screen at the terminal's top-left, and reads the user's keys
+// raw from the terminal through the key decoder (not through terminfo's key
+// names, which many TERM entries lack).
 //
 // The terminal's description comes from terminfo; what is drawn is sent by the
 // painter, which keeps what the terminal shows and sends only the cells that
@@ -20,7 +20,7 @@
 // later shrinks below the screen's size, a message asks for a larger one and
 // the keys typed meanwhile are ignored, except those that leave (Alt+F10 and
 // Ctrl+C), so that nothing is done unseen; the screen comes back as it was once
-// the terminal has grown again.
+// the terminal has grown again. A resize wakes every wait at once.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -30,7 +30,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/resize_signal.h"
 #include "platform/termination.h"
 #include "platform/tty.h"
