@@ -360,18 +360,21 @@ std::ptrdiff_t PtyProcess::write_input(std::span<const char> bytes) {
     }
 }
 
-PtyReadiness PtyProcess::wait(int timeout_ms, bool want_input_room, int other_fd) {
-    std::array<pollfd, 2> fds{};
+PtyReadiness PtyProcess::wait(int timeout_ms, bool want_input_room, int other_fd, int wakeup_fd) {
+    std::array<pollfd, 3> fds{};
     fds[0].fd = master_fd_;
     fds[0].events = static_cast<short>(POLLIN | (want_input_room ? POLLOUT : 0));
-    fds[1].fd = other_fd;
+    fds[1].fd = other_fd;  // poll passes over a negative descriptor
     fds[1].events = POLLIN;
-    nfds_t count = other_fd >= 0 ? 2 : 1;
+    fds[2].fd = wakeup_fd;
+    fds[2].events = POLLIN;
     PtyReadiness ready;
-    if (poll(fds.data(), count, timeout_ms) <= 0) return ready;  // a timeout or EINTR
-    ready.output = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if (poll(fds.data(), fds.size(), timeout_ms) <= 0) return ready;  // a timeout or EINTR
+    constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
+    ready.output = (fds[0].revents & kReadable) != 0;
     ready.input = (fds[0].revents & POLLOUT) != 0;
-    ready.other = count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    ready.other = (fds[1].revents & kReadable) != 0;
+    ready.wakeup = (fds[2].revents & kReadable) != 0;
     return ready;
 }
 

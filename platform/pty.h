@@ -48,6 +48,7 @@ struct PtyReadiness {
     bool output = false;  // output (or the terminal's end) can be read
     bool input = false;   // the terminal takes more input
     bool other = false;   // the other descriptor has bytes
+    bool wakeup = false;  // the wakeup descriptor has bytes
 };
 
 class PtyProcess {
@@ -67,8 +68,8 @@ class PtyProcess {
     // terminal is full), kClosed when the terminal is gone.
     std::ptrdiff_t write_input(std::span<const char> bytes);
     // Waits up to timeout_ms for output, for room for input (when want_input_room)
-    // or for bytes on other_fd (when >= 0).
-    PtyReadiness wait(int timeout_ms, bool want_input_room, int other_fd);
+    // or for bytes on other_fd or wakeup_fd (each when >= 0).
+    PtyReadiness wait(int timeout_ms, bool want_input_room, int other_fd, int wakeup_fd = -1);
 
     // Changes the terminal's size; the child gets SIGWINCH.
     bool resize(int rows, int columns);

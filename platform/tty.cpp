@@ -13,6 +13,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/resize_signal.h"
 #include "platform/termination.h"
 
 namespace tuvo::platform {
@@ -98,14 +99,19 @@ bool Tty::restore_user_mode() {
 }
 
 Tty::ReadResult Tty::read(std::span<std::uint8_t> buffer, int timeout_ms) {
-    // A termination signal wakes the wait, so that the program ends at once.
-    pollfd wanted[2] = {{fd_, POLLIN, 0}, {termination_wakeup_fd(), POLLIN, 0}};
-    const nfds_t count = wanted[1].fd >= 0 ? 2 : 1;
-    int ready = ::poll(wanted, count, timeout_ms < 0 ? -1 : timeout_ms);
+    // A termination signal wakes the wait, so that the program ends at once, and so does
+    // a resize, so that the screen follows the terminal's new size at once.
+    pollfd wanted[3] = {
+        {fd_, POLLIN, 0}, {termination_wakeup_fd(), POLLIN, 0}, {resize_wakeup_fd(), POLLIN, 0}};
+    int ready = ::poll(wanted, 3, timeout_ms < 0 ? -1 : timeout_ms);
     if (ready < 0) {
         return {errno == EINTR ? ReadStatus::nothing : ReadStatus::closed, 0};
     }
     if (ready == 0 || termination_signal() != 0) return {ReadStatus::nothing, 0};
+    if (wanted[2].revents != 0) {
+        take_resize();
+        return {ReadStatus::nothing, 0};
+    }
     if ((wanted[0].revents & POLLIN) == 0) {
         return {wanted[0].revents == 0 ? ReadStatus::nothing : ReadStatus::closed, 0};
     }

@@ -78,7 +78,7 @@ struct BackendOptions {
     bool print_transcript = false;
 };
 
-// The terminal backend (ncursesw on the controlling terminal); nullptr with a
+// The terminal backend (on the controlling terminal, described by terminfo); nullptr with a
 // message in error when the terminal cannot be used.
 std::unique_ptr<Backend> make_terminal_backend(std::string& error);
 // The headless backend; print_transcript: what was shown goes to standard output

@@ -46,17 +46,26 @@ constexpr ScanCodes kScanCodes[] = {
     {Named::back_tab, 15, 15, 0, 0},
 };
 
-// CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt).
+// CSI n ~ (xterm, VTE, Konsole, tmux; 7 and 8 from rxvt; 11-14 from older xterms and rxvt;
+// 25-34 rxvt's and the Linux console's Shift+F3 to Shift+F10, whose Shift+F1 and Shift+F2
+// are the same as F11 and F12).
 struct NumberedKey {
     int number;
     Named key;
+    int modifiers;
 };
 
 constexpr NumberedKey kTildeKeys[] = {
-    {1, Named::home},  {2, Named::ins},  {3, Named::del},  {4, Named::end},  {5, Named::pg_up},
-    {6, Named::pg_dn}, {7, Named::home}, {8, Named::end},  {11, Named::f1},  {12, Named::f2},
-    {13, Named::f3},   {14, Named::f4},  {15, Named::f5},  {17, Named::f6},  {18, Named::f7},
-    {19, Named::f8},   {20, Named::f9},  {21, Named::f10}, {23, Named::f11}, {24, Named::f12},
+    {1, Named::home, 0},      {2, Named::ins, 0},      {3, Named::del, 0},
+    {4, Named::end, 0},       {5, Named::pg_up, 0},    {6, Named::pg_dn, 0},
+    {7, Named::home, 0},      {8, Named::end, 0},      {11, Named::f1, 0},
+    {12, Named::f2, 0},       {13, Named::f3, 0},      {14, Named::f4, 0},
+    {15, Named::f5, 0},       {17, Named::f6, 0},      {18, Named::f7, 0},
+    {19, Named::f8, 0},       {20, Named::f9, 0},      {21, Named::f10, 0},
+    {23, Named::f11, 0},      {24, Named::f12, 0},     {25, Named::f3, kShift},
+    {26, Named::f4, kShift},  {28, Named::f5, kShift}, {29, Named::f6, kShift},
+    {31, Named::f7, kShift},  {32, Named::f8, kShift}, {33, Named::f9, kShift},
+    {34, Named::f10, kShift},
 };
 
 // The final byte of CSI n ~ and rxvt's forms that carry the modifier in it.
@@ -250,6 +259,37 @@ constexpr std::uint8_t kEscByte = 0x1B;
 constexpr std::uint8_t kDelByte = 0x7F;
 constexpr int kLargestParameter = 9999;
 
+// The longest colour answer taken, "12;" included ("12;rgb:ffff/ffff/ffff" has 21 bytes).
+constexpr std::size_t kLongestColourAnswer = 40;
+
+bool is_hex_digit(char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Whether text is a colour as X11 writes it: rgb:R/G/B with 1 to 4 hex digits each,
+// or # and 3, 6, 9 or 12 hex digits. Nothing else is sent back to the terminal.
+bool is_colour_specification(std::string_view text) {
+    if (text.starts_with('#')) {
+        text.remove_prefix(1);
+        return !text.empty() && text.size() <= 12 && text.size() % 3 == 0 &&
+               std::all_of(text.begin(), text.end(), is_hex_digit);
+    }
+    if (!text.starts_with("rgb:")) return false;
+    text.remove_prefix(4);
+    for (int part = 0; part < 3; ++part) {
+        std::size_t digits = 0;
+        while (digits < text.size() && is_hex_digit(text[digits]))
+            ++digits;
+        if (digits == 0 || digits > 4) return false;
+        text.remove_prefix(digits);
+        if (part < 2) {
+            if (!text.starts_with('/')) return false;
+            text.remove_prefix(1);
+        }
+    }
+    return text.empty();
+}
+
 }  // namespace
 
 KeyParser::KeyParser(std::uint8_t erase_byte)
@@ -279,6 +319,12 @@ void KeyParser::feed(std::uint8_t byte) {
             break;
         case State::utf8:
             utf8(byte);
+            break;
+        case State::osc:
+            osc(byte);
+            break;
+        case State::osc_escape:
+            osc_escape(byte);
             break;
     }
 }
@@ -320,6 +366,8 @@ void KeyParser::timeout_elapsed() {
             break;
         case State::ground:
         case State::utf8:
+        case State::osc:
+        case State::osc_escape:
             break;
     }
     state_ = State::ground;
@@ -379,6 +427,7 @@ void KeyParser::start_sequence(State state, bool alt) {
     alt_prefix_ = alt;
     unknown_ = false;
     linux_console_ = false;
+    private_marker_ = false;
     sequence_bytes_ = 0;
     param_count_ = 0;
     std::fill(std::begin(params_), std::end(params_), 0);
@@ -387,6 +436,9 @@ void KeyParser::start_sequence(State state, bool alt) {
 void KeyParser::escape(std::uint8_t byte) {
     if (byte == '[') {
         start_sequence(State::csi, false);
+    } else if (byte == ']' && awaiting_colour_) {
+        state_ = State::osc;
+        osc_text_.clear();
     } else if (byte == 'O') {
         start_sequence(State::ss3, false);
     } else if (byte == kEscByte) {
@@ -450,6 +502,9 @@ void KeyParser::csi(std::uint8_t byte) {
     if (sequence_bytes_ < 2) ++sequence_bytes_;
     if (first && byte == '[') {
         linux_console_ = true;
+    } else if (first && byte == '?') {
+        private_marker_ = true;
+        unknown_ = true;
     } else if (linux_console_ && byte >= 0x20 && byte <= 0x7E) {
         finish_csi(byte);
     } else if (byte == '$') {
@@ -461,6 +516,41 @@ void KeyParser::csi(std::uint8_t byte) {
     } else {
         abandon_and_reread(byte);
     }
+}
+
+void KeyParser::osc(std::uint8_t byte) {
+    if (byte == 0x07) {
+        finish_osc();
+    } else if (byte == kEscByte) {
+        state_ = State::osc_escape;
+    } else if (osc_text_.size() < kLongestColourAnswer) {
+        osc_text_ += static_cast<char>(byte);
+    } else {
+        abandon_and_reread(byte);  // too long for a colour answer: no answer at all
+    }
+}
+
+void KeyParser::osc_escape(std::uint8_t byte) {
+    if (byte == '\\') {
+        finish_osc();
+    } else {
+        // Not the string's end: the command was cut off, and a new sequence begins.
+        state_ = State::escape;
+        escape(byte);
+    }
+}
+
+void KeyParser::finish_osc() {
+    state_ = State::ground;
+    constexpr std::string_view kCursorColour = "12;";
+    if (osc_text_.starts_with(kCursorColour)) {
+        std::string colour = osc_text_.substr(kCursorColour.size());
+        if (is_colour_specification(colour)) {
+            colour_answer_ = std::move(colour);
+            awaiting_colour_ = false;
+        }
+    }
+    osc_text_.clear();
 }
 
 void KeyParser::ss3(std::uint8_t byte) {
@@ -482,6 +572,7 @@ int KeyParser::modifiers_of_letter_form() const {
 
 void KeyParser::finish_csi(std::uint8_t final_byte) {
     state_ = State::ground;
+    if (private_marker_ && final_byte == 'c') device_attributes_answered_ = true;
     if (unknown_) return;
     int modifiers = alt_prefix_ ? kAlt : 0;
     std::optional<Key> key;
@@ -505,7 +596,10 @@ void KeyParser::finish_csi(std::uint8_t final_byte) {
         int number = params_[0];
         auto it = std::find_if(std::begin(kTildeKeys), std::end(kTildeKeys),
                                [number](const NumberedKey& k) { return k.number == number; });
-        if (it != std::end(kTildeKeys)) key = named_key(it->key, modifiers);
+        if (it != std::end(kTildeKeys)) {
+            modifiers |= it->modifiers;
+            key = named_key(it->key, modifiers);
+        }
     } else if (const EditingSequence* editing =
                    editing_sequence(final_byte, param_count_, params_[0])) {
         modifiers |= editing->modifiers;

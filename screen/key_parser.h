@@ -24,11 +24,17 @@
 //   keyboard (Alt+C is 2Eh, Alt+1 is 120); ESC before a key sequence adds Alt;
 //   ESC before anything else is Esc followed by that key.
 // Unknown and malformed sequences are consumed and dropped.
+//
+// It also takes the terminal's answers to the backend's queries at start: while
+// a colour answer is awaited, ESC ] 12 ; colour BEL (or ST) is that answer, not
+// Alt+] and text, and the answer to the device-attributes query (CSI ? ... c)
+// tells that every answer has come.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "screen/keys.h"
@@ -77,8 +83,17 @@ class KeyParser {
     // and "[", and any other unfinished sequence is dropped.
     void timeout_elapsed();
 
+    // From now on ESC ] begins the answer to a query of the cursor's colour (OSC 12).
+    void await_colour_answer() { awaiting_colour_ = true; }
+    // No answer is awaited any more: ESC ] is Alt+] again.
+    void stop_awaiting_colour_answer() { awaiting_colour_ = false; }
+    // The cursor colour the terminal answered ("rgb:ffff/0000/0000", "#ff0000"), if it has.
+    const std::optional<std::string>& colour_answer() const { return colour_answer_; }
+    // Whether the terminal has answered the device-attributes query (CSI c).
+    bool device_attributes_answered() const { return device_attributes_answered_; }
+
   private:
-    enum class State { ground, escape, double_escape, csi, ss3, utf8 };
+    enum class State { ground, escape, double_escape, csi, ss3, utf8, osc, osc_escape };
     static constexpr int kMaxParams = 4;
 
     // A byte outside any sequence.
@@ -93,6 +108,11 @@ class KeyParser {
     void ss3(std::uint8_t byte);
     // A continuation byte of a UTF-8 character.
     void utf8(std::uint8_t byte);
+    // A byte of an operating system command (after ESC ]), and the byte after an ESC in it.
+    void osc(std::uint8_t byte);
+    void osc_escape(std::uint8_t byte);
+    // Ends an operating system command: the colour answer, if it is one.
+    void finish_osc();
     // Begins reading a CSI or SS3 sequence, with Alt when ESC ESC began it.
     void start_sequence(State state, bool alt);
     // Takes a digit, ";" or other parameter byte of a sequence; false for other bytes.
@@ -116,14 +136,21 @@ class KeyParser {
     bool alt_prefix_ = false;  // ESC ESC [ ...: the sequence with Alt
     bool unknown_ = false;     // a byte no key sequence uses: drop at the end
     bool linux_console_ = false;
-    int sequence_bytes_ = 0;  // bytes after the introducer
-    int param_count_ = 0;     // parameters begun
+    bool private_marker_ = false;  // CSI ? ...: an answer of the terminal's
+    int sequence_bytes_ = 0;       // bytes after the introducer
+    int param_count_ = 0;          // parameters begun
     int params_[kMaxParams] = {};
 
     // The UTF-8 character being read.
     char32_t code_point_ = 0;
     char32_t smallest_ = 0;  // below this the encoding was overlong
     int continuation_left_ = 0;
+
+    // The terminal's answers to the queries at start.
+    bool awaiting_colour_ = false;
+    std::string osc_text_;  // the operating system command being read
+    std::optional<std::string> colour_answer_;
+    bool device_attributes_answered_ = false;
 };
 
 }  // namespace tuvo

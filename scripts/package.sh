@@ -27,7 +27,7 @@ outside=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$listing" || true)
 [ -z "$outside" ] || { echo "the package installs outside /usr: $outside" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-grep -q libncursesw <<<"$depends" && grep -q libvterm <<<"$depends" \
+grep -q libtinfo <<<"$depends" && grep -q libvterm <<<"$depends" \
     || { echo "the package's dependencies miss the libraries it links" >&2; exit 1; }
 
 if command -v lintian >/dev/null; then

@@ -13,6 +13,7 @@
 
 #include "command/shell/child_terminal.h"
 #include "platform/pty.h"
+#include "platform/resize_signal.h"
 #include "platform/termination.h"
 
 namespace tuvo {
@@ -70,9 +71,13 @@ class ChildRun {
             if (terminal_.typing_pending())
                 timeout = std::min(timeout, milliseconds_until(last_typed_ + kEscTimeout, now));
             bool want_room = output_open_ && !terminal_.pending_input().empty();
-            platform::PtyReadiness ready = child_.wait(timeout, want_room, user_fd_);
+            platform::PtyReadiness ready =
+                child_.wait(timeout, want_room, user_fd_, platform::resize_wakeup_fd());
             // Output first: a key typed after it is sent in the modes it set.
             if (ready.output) read_output();
+            // A resize is shown before the keys are read: whether they reach the child
+            // depends on whether the terminal can show its screen now.
+            if (ready.wakeup && platform::take_resize()) show(Clock::now());
             if (ready.other) read_user_keys();
             now = Clock::now();
             if (terminal_.typing_pending() && now >= last_typed_ + kEscTimeout)

@@ -42,9 +42,11 @@ TEST(FileListTerminal, FrameMarkingAndTheScreenPutBack) {
     ASSERT_TRUE(session.send_keys({"IC"}));
     ASSERT_TRUE(session.wait_for_text("│ Marked: │    2│         500│", 5s)) << session.capture();
     const std::string colours = session.capture(true);
-    // The marked names are in reverse video: black on white.
-    EXPECT_NE(colours.find("\x1b[30m\x1b[47mBETA    .TXT"), std::string::npos) << colours;
-    EXPECT_EQ(colours.find("\x1b[30m\x1b[47mALPHA"), std::string::npos) << colours;
+    // The marked names are in reverse video: black on light grey (tmux's panes
+    // have 256 colours: their nearest to CGA's).
+    const std::string marked = "\x1b[38;5;16m\x1b[48;5;248m";
+    EXPECT_NE(colours.find(marked + "BETA    .TXT"), std::string::npos) << colours;
+    EXPECT_EQ(colours.find(marked + "ALPHA"), std::string::npos) << colours;
 
     ASSERT_TRUE(session.send_keys({"Escape"}));
     ASSERT_TRUE(

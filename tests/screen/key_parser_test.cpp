@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -233,6 +234,95 @@ TEST(KeyParser, StAndRxvtUnicodeKeysDecodeInBothKeypadModes) {
                 << describe(keys);
         }
     }
+}
+
+// rxvt-unicode (and the Linux console) send Shift+F3 to Shift+F10 as CSI 25~ to
+// 34~, and with Ctrl as CSI 25^ to 34^: the same key, with the same modifiers for a
+// program in TUVO's screen, as xterm's form of that key.
+TEST(KeyParser, RxvtShiftFunctionKeysAreXtermsShiftFunctionKeys) {
+    struct Case {
+        const char* rxvt;
+        const char* xterm;
+        std::uint8_t scan_code;
+    };
+    const Case cases[] = {
+        {"\x1b[25~", "\x1b[1;2R", 86},     {"\x1b[26~", "\x1b[1;2S", 87},
+        {"\x1b[28~", "\x1b[15;2~", 88},    {"\x1b[29~", "\x1b[17;2~", 89},
+        {"\x1b[31~", "\x1b[18;2~", 90},    {"\x1b[32~", "\x1b[19;2~", 91},
+        {"\x1b[33~", "\x1b[20;2~", 92},    {"\x1b[34~", "\x1b[21;2~", 93},
+        {"\x1b[25^", "\x1b[1;6R", 96},     {"\x1b[34^", "\x1b[21;6~", 103},
+        {"\x1b[34;3~", "\x1b[21;4~", 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.rxvt));
+        KeyParser rxvt;
+        KeyParser xterm;
+        rxvt.feed(c.rxvt);
+        xterm.feed(c.xterm);
+        std::optional<TypedKey> from_rxvt = rxvt.next_typed();
+        std::optional<TypedKey> from_xterm = xterm.next_typed();
+        ASSERT_TRUE(from_rxvt);
+        ASSERT_TRUE(from_xterm);
+        EXPECT_EQ(from_rxvt->key, ext(c.scan_code));
+        EXPECT_EQ(from_xterm->key, ext(c.scan_code));
+        EXPECT_EQ(from_rxvt->modifiers, from_xterm->modifiers);
+        EXPECT_FALSE(rxvt.next_typed());
+    }
+    // 27 and 30 are no keys there; 23 and 24 stay F11 and F12.
+    EXPECT_EQ(decode("\x1b[27~\x1b[30~"), std::vector<Key>{});
+    EXPECT_EQ(decode("\x1b[23~\x1b[24~"), (std::vector<Key>{ext(133), ext(134)}));
+}
+
+// The terminal's answers to the queries at start: while a colour answer is
+// awaited, OSC 12 ending in BEL or ST is the answer (nothing but a colour
+// specification is taken, to be sent back at exit); keys around it are kept.
+TEST(KeyParser, TheCursorColourAnswerIsTakenAndNoKey) {
+    struct Case {
+        const char* bytes;
+        std::optional<std::string> answer;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\x1b]12;rgb:ffff/0000/0000\x07", "rgb:ffff/0000/0000", {}},
+        {"\x1b]12;rgb:ff/00/0\x1b\\", "rgb:ff/00/0", {}},
+        {"\x1b]12;#c0c0c0\x07", "#c0c0c0", {}},
+        {"x\x1b]12;rgb:1/2/3\x07y", "rgb:1/2/3", {chr('x'), chr('y')}},
+        // Not a colour: nothing to send back.
+        {"\x1b]12;red\x07", std::nullopt, {}},
+        {"\x1b]12;rgb:1/2/3;\x07", std::nullopt, {}},
+        {"\x1b]12;rgb:12345/0/0\x07", std::nullopt, {}},
+        {"\x1b]12;#12345\x07", std::nullopt, {}},
+        {"\x1b]11;rgb:0/0/0\x07", std::nullopt, {}},
+        // An escape sequence inside ends the answer unfinished; the sequence is read as keys.
+        {"\x1b]12;rgb:1/2/3\x1b[A\x07", std::nullopt, {ext(scan::kUp), chr(7)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        KeyParser parser;
+        parser.await_colour_answer();
+        parser.feed(c.bytes);
+        std::vector<Key> keys;
+        while (std::optional<Key> key = parser.next())
+            keys.push_back(key.value());
+        EXPECT_EQ(parser.colour_answer(), c.answer);
+        EXPECT_EQ(keys, c.keys) << describe(keys);
+    }
+    // An answer longer than any colour is no answer.
+    KeyParser parser;
+    parser.await_colour_answer();
+    parser.feed("\x1b]12;rgb:" + std::string(60, 'f') + "\x07");
+    EXPECT_FALSE(parser.colour_answer());
+    // Not awaited, ESC ] is Esc and "]".
+    const std::vector<Key> unawaited = decode("\x1b]1");
+    EXPECT_EQ(unawaited, (std::vector<Key>{chr(ascii::kEsc), chr(']'), chr('1')}));
+}
+
+TEST(KeyParser, TheDeviceAttributesAnswerIsNoKey) {
+    KeyParser parser;
+    parser.feed("\x1b[?62;22c");
+    EXPECT_TRUE(parser.device_attributes_answered());
+    EXPECT_FALSE(parser.next());
+    EXPECT_FALSE(KeyParser().device_attributes_answered());
 }
 
 // What a program in a terminal of its own needs beyond TUVO's key.

@@ -2,10 +2,16 @@
 // tmux types the keys TUVO lives on, and the pane shows what was drawn.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
+#include <thread>
 
+#include "platform/pty.h"
 #include "screen/keys.h"
 #include "tests/support/run_tuvo.h"
 #include "tests/support/tmux.h"
@@ -233,9 +239,17 @@ TEST(TerminalBackend, TheUsersModeIsSavedAndPutBackAtExit) {
 
 TEST(TerminalBackend, ShowsBoxCharactersInCgaColours) {
     SKIP_WITHOUT_TMUX();
-    for (const char* term : {"TERM=xterm", "TERM=tmux-256color"}) {
-        SCOPED_TRACE(term);
-        Probe probe(TmuxOptions{80, 25, {term}, {}});
+    // CGA blue (1) is the terminal's colour 4, or the 256 colours' nearest; bright
+    // white is bold white with 8 colours, or the 256 colours' white.
+    struct Case {
+        const char* term;
+        const char* blue;
+        const char* white;
+    };
+    for (const Case& c : {Case{"TERM=xterm", "\x1b[44m", "\x1b[1m\x1b[37m"},
+                          Case{"TERM=tmux-256color", "\x1b[48;5;19m", "\x1b[38;5;231m"}}) {
+        SCOPED_TRACE(c.term);
+        Probe probe(TmuxOptions{80, 25, {c.term}, {}});
         ASSERT_EQ(probe.start(), "ready rows=25 break=on");
         std::vector<std::string> rows = probe.session().capture_rows();
         ASSERT_GE(rows.size(), 15u);
@@ -249,13 +263,9 @@ TEST(TerminalBackend, ShowsBoxCharactersInCgaColours) {
         EXPECT_EQ(rows[1].rfind("║ TUVO key probe ═ Alt+F10 ends", 0), 0u) << rows[1];
         EXPECT_EQ(rows[14].rfind("╚═", 0), 0u) << rows[14];
         EXPECT_EQ(rows[15], "");
-        // CGA blue (1) is the terminal's colour 4; bright white is colour 15 or bold white.
         std::string coloured = probe.session().capture(true);
-        EXPECT_NE(coloured.find("\x1b[44m"), std::string::npos);
-        bool bright = coloured.find("\x1b[97m") != std::string::npos ||
-                      (coloured.find("\x1b[1m") != std::string::npos &&
-                       coloured.find("\x1b[37m") != std::string::npos);
-        EXPECT_TRUE(bright) << coloured.substr(0, 80);
+        EXPECT_NE(coloured.find(c.blue), std::string::npos) << coloured.substr(0, 80);
+        EXPECT_NE(coloured.find(c.white), std::string::npos) << coloured.substr(0, 80);
     }
 }
 
@@ -379,6 +389,190 @@ TEST(TerminalBackend, TerminalModesAreSetAtStartAndPutBackAtExit) {
     EXPECT_GT(out.find("\x1b[?1l\x1b>", end), end);
     EXPECT_NE(out.find("\x1b[?1036r", end), npos);
 }
+
+// st takes no reset of the cursor's colour: with TERM=st-256color the backend
+// asks the terminal for it at start and gives it back at exit. The test is the
+// terminal: it answers the query (or answers only the device attributes) through
+// the key probe's pseudo-terminal and reads everything the probe sends.
+TEST(TerminalBackend, StsCursorColourIsAskedAtStartAndGivenBackAtExit) {
+    test::TempDir dir;
+    dir.write("st.ti", "st-256color|st as the test plays it,\n\tuse=xterm-256color,\n");
+    const std::string terminfo = (dir.path() / "terminfo").string();
+    if (std::system(
+            ("tic -x -o '" + terminfo + "' '" + (dir.path() / "st.ti").string() + "' 2>/dev/null")
+                .c_str()) != 0) {
+        GTEST_SKIP() << "tic cannot compile a terminal description here";
+    }
+    const std::string query = "\x1b]12;?\x07\x1b[c";
+    struct Case {
+        const char* answer;
+        const char* given_back;  // nullptr: only the reset
+    };
+    for (const Case& c :
+         {Case{"\x1b]12;rgb:1234/5678/9abc\x07\x1b[?6c", "rgb:1234/5678/9abc"},
+          Case{"\x1b]12;#ff8000\x1b\\\x1b[?6c", "#ff8000"}, Case{"\x1b[?6c", nullptr}}) {
+        SCOPED_TRACE(testing::PrintToString(c.answer));
+        const std::string log = (dir.path() / "keys.log").string();
+        platform::PtyOptions options;
+        options.argv = {"/usr/bin/env", "TERM=st-256color", "TERMINFO=" + terminfo, TUVO_KEY_PROBE,
+                        log};
+        options.directory = dir.path().string();
+        options.environment = {"PATH=/usr/bin:/bin"};
+        platform::PtyStart start = platform::start_in_pty(options);
+        ASSERT_TRUE(start.process) << start.error;
+        platform::PtyProcess& probe = *start.process;
+        std::string out;
+        std::vector<char> buffer(4096);
+        auto read_until = [&](const std::function<bool()>& done) {
+            const auto deadline = std::chrono::steady_clock::now() + kPatience;
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                if (!probe.wait(50, false, -1).output) continue;
+                std::ptrdiff_t got = probe.read_output(buffer);
+                if (got == platform::PtyProcess::kClosed) return;
+                if (got > 0) out.append(buffer.data(), static_cast<std::size_t>(got));
+            }
+        };
+        read_until([&] { return out.find(query) != std::string::npos; });
+        ASSERT_NE(out.find(query), std::string::npos) << testing::PrintToString(out);
+        probe.write_input(std::string_view(c.answer));
+        read_until([&] { return out.find("Last key: none") != std::string::npos; });
+        probe.write_input(std::string_view("\x1b[21;3~"));  // Alt+F10
+        read_until([] { return false; });
+        EXPECT_EQ(probe.wait_exit(), 0);
+        // The answer is no key: the log holds the start and Alt+F10 alone.
+        EXPECT_EQ(lines_of(dir.read("keys.log")),
+                  (std::vector<std::string>{"ready rows=25 break=on",
+                                            key_name(Key::ext(scan::kAltF10))}));
+        const std::size_t reset = out.rfind("\x1b]112\x07");
+        ASSERT_NE(reset, std::string::npos);
+        const std::size_t given_back = out.find("\x1b]12;", reset);
+        if (c.given_back == nullptr) {
+            EXPECT_EQ(given_back, std::string::npos) << testing::PrintToString(out.substr(reset));
+        } else {
+            EXPECT_EQ(out.substr(given_back, 5 + std::strlen(c.given_back) + 2),
+                      "\x1b]12;" + std::string(c.given_back) + "\x1b\\");
+        }
+    }
+}
+
+// While the terminal is too small, a program that keeps writing changes TUVO's
+// screen many times a second; the request for a larger terminal is sent once.
+TEST(TerminalBackend, TheRequestForALargerTerminalIsSentOnceWhileAProgramWrites) {
+    SKIP_WITHOUT_TMUX();
+    test::TempDir dir;
+    const std::string typescript = (dir.path() / "typescript").string();
+    TmuxSession session("cd '" + dir.path().string() + "' && script -qfc '" + TUVO_BINARY +
+                        " --drive C=" + dir.path().string() + "' '" + typescript + "'; sleep 600");
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.wait_for_text("File management", kPatience)) << session.capture();
+    session.send_text("while :; do echo tick; sleep 0.02; done");
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("tick", kPatience)) << session.capture();
+    ASSERT_TRUE(session.resize(70, 20));
+    ASSERT_TRUE(session.wait_for_text("enlarge this one.", kPatience)) << session.capture();
+    std::this_thread::sleep_for(milliseconds(200));
+    const std::size_t before = dir.read("typescript").size();
+    std::this_thread::sleep_for(milliseconds(1000));
+    EXPECT_LT(dir.read("typescript").size() - before, 100u);
+    // Ctrl+C still reaches the program; grown again, TUVO's prompt is back.
+    session.send_keys({"C-c"});
+    ASSERT_TRUE(session.resize(80, 25));
+    EXPECT_TRUE(session.wait_for_text("C}", kPatience)) << session.capture();
+    session.send_keys({"M-F10"});
+}
+
+// The output economy: the bytes TUVO sends for its start screen, the menus and
+// the file list, read from a typescript after each step, in each colour mode.
+// With 8 and 16 colours the whole is no more than the terminal library that drew
+// before sent for the same steps (5,500 and 5,959 bytes); with 256 and direct
+// colour every colour is explicit, light grey on black too, and a terminal that
+// does not erase in colour (tmux-256color) gets every blank written.
+struct EconomyCase {
+    const char* name;
+    std::vector<std::string> env;
+    std::array<std::size_t, 6> limits;  // start, menu, highlight down, menu closed, list, closed
+    std::size_t total_limit;
+};
+
+class OutputEconomy : public testing::TestWithParam<EconomyCase> {};
+
+TEST_P(OutputEconomy, EachStepSendsNoMoreThanItsFigure) {
+    SKIP_WITHOUT_TMUX();
+    const EconomyCase& c = GetParam();
+    test::TempDir dir;
+    dir.write("ALPHA.TXT", "alpha\n");
+    dir.write("BETA.TXT", "beta\n");
+    TmuxOptions options;
+    options.env = c.env;
+    const std::string typescript = (dir.path() / "typescript").string();
+    TmuxSession session("cd '" + dir.path().string() + "' && script -qfc '" + TUVO_BINARY +
+                            " --drive C=" + dir.path().string() + "' '" + typescript +
+                            "'; sleep 600",
+                        options);
+    ASSERT_TRUE(session.started());
+    // The typescript's size once the screen shows what a step waits for and nothing
+    // more has come for a while.
+    auto settled_size = [&](const std::function<bool()>& shown) {
+        EXPECT_TRUE(test::wait_until(shown, kPatience)) << session.capture();
+        std::size_t size = dir.read("typescript").size();
+        for (;;) {
+            std::this_thread::sleep_for(milliseconds(400));
+            const std::size_t now = dir.read("typescript").size();
+            if (now == size) return size;
+            size = now;
+        }
+    };
+    auto showing = [&](const char* text, bool shown) {
+        return [&session, text, shown] {
+            return (session.capture().find(text) != std::string::npos) == shown;
+        };
+    };
+    std::array<std::size_t, 6> sizes{};
+    sizes[0] = settled_size(showing("File management", true));
+    // The typescript's own first line is no output of TUVO's.
+    const std::size_t header = dir.read("typescript").find('\n') + 1;
+    session.send_keys({"Right"});
+    sizes[1] = settled_size(showing("Esc Exit menu", true));
+    const std::string before_down = session.capture(true);
+    session.send_keys({"Down"});
+    sizes[2] = settled_size([&] { return session.capture(true) != before_down; });
+    session.send_keys({"Escape"});
+    sizes[3] = settled_size(showing("Esc Exit menu", false));
+    session.send_text("/LD");
+    session.send_keys({"Enter"});
+    sizes[4] = settled_size(showing("Directory of", true));
+    session.send_keys({"Escape"});
+    sizes[5] = settled_size(showing("Directory of", false));
+    std::size_t total = 0;
+    std::string figures;
+    const char* steps[] = {"start", "menu", "down", "closed", "list", "closed"};
+    for (std::size_t step = 0; step < 6; ++step) {
+        const std::size_t bytes = sizes[step] - (step == 0 ? header : sizes[step - 1]);
+        total += bytes;
+        figures += std::string(steps[step]) + " " + std::to_string(bytes) + "  ";
+        EXPECT_LE(bytes, c.limits[step]) << steps[step];
+    }
+    EXPECT_LE(total, c.total_limit);
+    std::cout << c.name << ": " << figures << "total " << total << "\n";
+    session.send_keys({"M-F10"});
+}
+
+// The limits are the figures measured, with a tenth more room.
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OutputEconomy,
+    testing::Values(
+        EconomyCase{"Eight", {"TERM=xterm"}, {200, 1600, 60, 135, 3300, 150}, 5500},
+        EconomyCase{"Sixteen", {"TERM=rxvt-unicode"}, {200, 1600, 60, 135, 3300, 150}, 5959},
+        EconomyCase{"Palette256", {"TERM=xterm-256color"}, {220, 2210, 60, 155, 3450, 150}, 6300},
+        EconomyCase{"Direct",
+                    {"TERM=xterm-256color", "COLORTERM=truecolor"},
+                    {230, 2820, 70, 165, 3550, 150},
+                    7000},
+        EconomyCase{"Palette256WithoutColourErase",
+                    {"TERM=tmux-256color"},
+                    {2420, 2270, 75, 810, 3450, 2000},
+                    11000}),
+    [](const testing::TestParamInfo<EconomyCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tuvo

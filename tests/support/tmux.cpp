@@ -95,7 +95,8 @@ TmuxSession::TmuxSession(const std::string& command, const TmuxOptions& options)
     for (const std::string& line : options.settings)
         settings += line + "\n";
     std::string config = dir_.write("tmux.conf", settings).string();
-    std::string line = "exec env";
+    // The pane's colours are those of its TERM alone, whatever terminal runs the tests.
+    std::string line = "exec env -u COLORTERM";
     for (const std::string& e : options.env)
         line += " " + shell_quote(e);
     line += " sh -c " + shell_quote(command);

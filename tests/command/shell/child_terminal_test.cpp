@@ -163,5 +163,25 @@ TEST(ChildTerminal, WideCharactersAndCombiningMarksAreKept) {
               "29");
 }
 
+// What the user types reaches a program in TUVO's screen as xterm sends that key:
+// rxvt-unicode's Shift+F3 to Shift+F10 become xterm's.
+TEST(ChildTerminal, TypedKeysReachTheChildInXtermsForms) {
+    struct Case {
+        const char* typed;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"\x1b[25~", "\x1b[1;2R"},  {"\x1b[26~", "\x1b[1;2S"},  {"\x1b[28~", "\x1b[15;2~"},
+        {"\x1b[29~", "\x1b[17;2~"}, {"\x1b[31~", "\x1b[18;2~"}, {"\x1b[32~", "\x1b[19;2~"},
+        {"\x1b[33~", "\x1b[20;2~"}, {"\x1b[34~", "\x1b[21;2~"}, {"\x1b[21;2~", "\x1b[21;2~"},
+    };
+    for (const Case& c : cases) {
+        Screen screen(25);
+        ChildTerminal terminal(screen);
+        terminal.type(std::string_view(c.typed));
+        EXPECT_EQ(terminal.pending_input(), c.sent) << testing::PrintToString(c.typed);
+    }
+}
+
 }  // namespace
 }  // namespace tuvo

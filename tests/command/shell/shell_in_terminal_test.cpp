@@ -131,6 +131,42 @@ TEST(ShellInTerminal, LessScrollsWithTheArrowKeys) {
     EXPECT_TRUE(tuvo.leave());
 }
 
+// Shrunk below TUVO's screen while less runs, the terminal asks to be enlarged and
+// drops the keys; grown back it shows less's whole screen at once (less itself
+// writes nothing, for its own terminal kept its size), and the keys reach less again.
+TEST(ShellInTerminal, AResizeWhileAProgramRunsIsFollowedAtOnce) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    std::string lines;
+    for (int n = 1; n <= 200; ++n)
+        lines += "line " + std::to_string(n) + "\n";
+    dir.write("long.txt", lines);
+    TuvoAtPrompt tuvo(dir);
+    const TmuxSession& session = tuvo.session();
+    ASSERT_TRUE(tuvo.start()) << session.capture();
+    ASSERT_TRUE(tuvo.run("less long.txt"));
+    ASSERT_TRUE(session.wait_for_text("line 24", 10s)) << session.capture();
+    ASSERT_TRUE(session.resize(70, 20));
+    ASSERT_TRUE(session.wait_for_text("enlarge this one.", 10s)) << session.capture();
+    ASSERT_TRUE(session.send_keys({"Down"}));
+    ASSERT_TRUE(session.resize(80, 25));
+    auto rows_are = [&](const std::string& first, const std::string& last) {
+        return wait_until(
+            [&] {
+                std::vector<std::string> rows = session.capture_rows();
+                return rows.size() >= 24 && rows[0] == first && rows[23] == last;
+            },
+            10s);
+    };
+    EXPECT_TRUE(rows_are("line 1", "line 24")) << session.capture();
+    EXPECT_EQ(session.capture().find("enlarge"), std::string::npos) << session.capture();
+    ASSERT_TRUE(session.send_keys({"Down"}));
+    EXPECT_TRUE(rows_are("line 2", "line 25")) << session.capture();
+    ASSERT_TRUE(session.send_keys({"q"}));
+    ASSERT_TRUE(tuvo.row_begins("C}")) << session.capture();
+    EXPECT_TRUE(tuvo.leave());
+}
+
 TEST(ShellInTerminal, AProgramInApplicationCursorModeGetsItsArrows) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     TempDir dir;
