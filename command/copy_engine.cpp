@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "command/line_selection.h"
+#include "command/vocabulary/line_selection.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
 #include "platform/file_transfer.h"

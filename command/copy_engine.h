@@ -21,7 +21,7 @@
 #pragma once
 
 #include "command/execute.h"
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "files/per_file_loop.h"
 
 namespace tuvo {

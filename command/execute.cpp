@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "files/tree/directory_commands.h"
 #include "platform/text.h"
 #include "screen/questions.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 #include "files/mark_files.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/program_state.h"
 #include "files/report.h"
 #include "platform/directory_lookup.h"
 #include "platform/location.h"

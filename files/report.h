@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 
 namespace tuvo {
 

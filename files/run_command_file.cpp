@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dir_search.h"

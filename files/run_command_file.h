@@ -2,7 +2,7 @@
 // in place of the keyboard.
 #pragma once
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

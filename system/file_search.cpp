@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/parser.h"
-#include "command/program_state.h"
+#include "command/vocabulary/parser.h"
+#include "command/vocabulary/program_state.h"
 #include "system/drive_services.h"
 #include "system/selection.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"

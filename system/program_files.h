@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/drives.h"
 #include "platform/location.h"
 

@@ -2,7 +2,7 @@
 // services; their messages are the numbered messages and the report lines.
 #include "files/tree/directory_commands.h"
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "files/report.h"
 #include "files/tree/directory_tree.h"
 #include "files/tree/tree_screen.h"

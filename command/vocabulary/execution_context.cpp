@@ -1,5 +1,5 @@
 // The execution context's shared helpers.
-#include "command/execution_context.h"
+#include "command/vocabulary/execution_context.h"
 
 #include <algorithm>
 #include <array>

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/system_info.h"
 
 namespace tuvo {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "command/command_table.h"
-#include "command/messages.h"
+#include "command/vocabulary/command_table.h"
+#include "command/vocabulary/messages.h"
 #include "system/filespec.h"
 
 namespace tuvo {

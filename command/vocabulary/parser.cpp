@@ -2,7 +2,7 @@
 // in front of "=", input operand up to the first "/", then the run of switches
 // (one of which may name the command), then the checks against the command's
 // row. The first error found is the answer.
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 #include "platform/text.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 // as it forms them, and through the real program the screen's layout, the
 // network row, the environment's order and its paging with the continue
 // question and the continue prompt.
-#include "system/system_report.h"
+#include "system/system_information.h"
 
 #include <gtest/gtest.h>
 

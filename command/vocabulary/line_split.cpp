@@ -1,5 +1,5 @@
 // Splitting input lines and classifying their pieces.
-#include "command/line_split.h"
+#include "command/vocabulary/line_split.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // their screen places, the optional network row, and the environment listed
 // in a window below, with the continue question after every window but one
 // line and the continue prompt after the last line.
-#include "system/system_report.h"
+#include "system/system_information.h"
 
 #include <algorithm>
 #include <array>

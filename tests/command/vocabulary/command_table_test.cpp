@@ -1,6 +1,6 @@
 // The command and switch tables: the switches each command accepts, names,
 // op names and lookups.
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 
 #include <gtest/gtest.h>
 

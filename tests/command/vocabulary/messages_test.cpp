@@ -1,6 +1,6 @@
 // The message catalogue: exact texts, continuation fragments and the
 // messages assembled from pieces.
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 #include <gtest/gtest.h>
 

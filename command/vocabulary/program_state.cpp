@@ -1,5 +1,5 @@
 // Allocation of the program state and the command history's bookkeeping.
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The prompt's form and text.
-#include "command/prompt.h"
+#include "command/vocabulary/prompt.h"
 
 #include <algorithm>
 #include <cctype>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "command/options.h"
 #include "command/viewer/viewer.h"
+#include "command/vocabulary/options.h"
 #include "files/command_file.h"
 #include "files/tree_table.h"
 #include "platform/drives.h"

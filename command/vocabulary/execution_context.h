@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/parser.h"
-#include "command/program_state.h"
-#include "files/report_file.h"
+#include "command/vocabulary/parser.h"
+#include "command/vocabulary/program_state.h"
+#include "files/spool_file.h"
 #include "platform/directory_lookup.h"
 #include "system/file_search.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 

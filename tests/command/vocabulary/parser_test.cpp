@@ -1,6 +1,6 @@
 // The command-line parser: command choice, switches and their arguments, the
 // checks against the command table, and the whole commands.
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 
 #include <gtest/gtest.h>
 

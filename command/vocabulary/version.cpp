@@ -1,6 +1,6 @@
 // The version line; the build defines the project's version and writes the
 // git description into a header of its own.
-#include "command/version.h"
+#include "command/vocabulary/version.h"
 
 #include "tuvo_git_description.h"
 

@@ -1,5 +1,5 @@
 // Line selections: ranges, counts and the X43 that stops a selection.
-#include "command/line_selection.h"
+#include "command/vocabulary/line_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with "--" and "-h" are options, "--" ends them, and the first other word
 // starts the DOS command tail, even one that begins with a single "-" (a
 // command such as -*.BAK/SD or -5+3/MA).
-#include "command/options.h"
+#include "command/vocabulary/options.h"
 
 #include <array>
 #include <string_view>

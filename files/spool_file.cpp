@@ -1,8 +1,8 @@
 // The spool file's buffered writing and its end.
-#include "files/report_file.h"
+#include "files/spool_file.h"
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 

@@ -1,5 +1,5 @@
 // Reading the ranges of a line selection.
-#include "command/line_selection.h"
+#include "command/vocabulary/line_selection.h"
 
 #include <limits>
 #include <string>

@@ -1,5 +1,5 @@
 // The catalogue of numbered messages and continuation fragments as tables.
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 #include <array>
 

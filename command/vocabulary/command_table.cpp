@@ -1,5 +1,5 @@
 // The command table and the switch table as data, with their lookups.
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 
 #include <cctype>
 
@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "system/config.h"
 #include "system/disks.h"
-#include "system/system_report.h"
+#include "system/system_information.h"
 #include "tools/ascii_table.h"
 #include "tools/editor/editor.h"
 #include "tools/help.h"

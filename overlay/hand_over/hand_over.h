@@ -1,14 +1,14 @@
 // The hand-over between tuvo and tuvo.ov1: the program state captured into a
-// carried state (the data, overlay/carried_state.h) and applied back, and the
+// carried state (the data, overlay/hand_over/carried_state.h) and applied back, and the
 // chain (the process replaced by the other program, platform/program_chain.h)
 // that carries it across.
 #pragma once
 
 #include <string_view>
 
-#include "command/options.h"
-#include "command/program_state.h"
-#include "overlay/carried_state.h"
+#include "command/vocabulary/options.h"
+#include "command/vocabulary/program_state.h"
+#include "overlay/hand_over/carried_state.h"
 
 namespace tuvo {
 
