@@ -507,12 +507,6 @@ class OneCopy {
 
 }  // namespace
 
-bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
-    if (!context.input.no_name) return true;
-    show_message_line(state, Message{MessageId::input_wildcard_not_explicit, ""});
-    return false;
-}
-
 void run_copy(ProgramState& state, ExecutionContext& context) {
     if (!input_names_a_file(state, context)) return;
     Concatenation concatenation;

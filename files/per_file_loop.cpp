@@ -210,6 +210,12 @@ void cancel_command(FileTask& task) {
     quit_command(task.state, task.context);
 }
 
+bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
+    if (!context.input.no_name) return true;
+    show_message_line(state, Message{MessageId::input_wildcard_not_explicit, ""});
+    return false;
+}
+
 void run_per_file_command(ProgramState& state, ExecutionContext& context,
                           const PerFileCommand& command) {
     if (build_file_list(state, list_request(context)) != BuildOutcome::built) return;

@@ -1,7 +1,6 @@
 // The spool file's buffered writing and its end.
 #include "files/spool_file.h"
 
-#include "command/vocabulary/execution_context.h"
 #include "command/vocabulary/messages.h"
 
 namespace tuvo {

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <optional>
 
-#include "command/main_loop.h"
 #include "command/shell/shell_out.h"
 #include "command/shell/timing_line.h"
 #include "command/vocabulary/execution_context.h"

@@ -3,23 +3,7 @@
 
 #include <cctype>
 
-#include "command/copy_engine.h"
-#include "command/viewer/display_print.h"
-#include "files/compare_search.h"
-#include "files/directory_compare.h"
-#include "files/duplicates.h"
-#include "files/listings.h"
-#include "files/per_file_loop.h"
-#include "files/run_command_file.h"
-#include "files/stored_commands.h"
-#include "files/tree/directory_commands.h"
 #include "platform/text.h"
-#include "system/config.h"
-#include "system/disks.h"
-#include "system/system_information.h"
-#include "tools/ascii_table.h"
-#include "tools/editor/editor.h"
-#include "tools/help.h"
 
 namespace tuvo {
 namespace {
@@ -42,7 +26,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::required,
         .allowed_switches = "?IbB+-*YJKUWGN<&#",
-        .handler = run_copy,
     },
     {
         .id = C::display,
@@ -51,7 +34,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = "?IbB+-*YJKUWP",
-        .handler = run_display_files,
     },
     {
         .id = C::print,
@@ -60,7 +42,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = "?IbB+-*YJKUWFP",
-        .handler = run_print_files,
     },
     {
         .id = C::move_files,
@@ -69,7 +50,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::required,
         .allowed_switches = "?IbB+-YJKUW",
-        .handler = run_move_files,
     },
     {
         .id = C::clear_attributes,
@@ -78,7 +58,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = kFileSwitches,
-        .handler = run_clear_attributes,
     },
     {
         .id = C::set_attributes,
@@ -87,7 +66,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = kFileSwitches,
-        .handler = run_set_attributes,
     },
     {
         .id = C::compare_files,
@@ -96,7 +74,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::required,
         .allowed_switches = "?IbB+-*YJKUW&#",
-        .handler = run_compare_files,
     },
     {
         .id = C::delete_files,
@@ -105,7 +82,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = kFileSwitches,
-        .handler = run_delete_files,
     },
     {
         .id = C::destroy_files,
@@ -114,7 +90,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = kFileSwitches,
-        .handler = run_destroy_files,
     },
     {
         .id = C::edit_file,
@@ -123,7 +98,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::none,
         .output = O::not_allowed,
         .allowed_switches = "",
-        .handler = run_edit_file,
     },
     {
         .id = C::rename_files,
@@ -132,7 +106,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::required,
         .allowed_switches = kFileSwitches,
-        .handler = run_rename_files,
     },
     {
         .id = C::search_files,
@@ -142,7 +115,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::optional,
         .flags = K::spool_file,
         .allowed_switches = "?IbB+-*YJKUW1",
-        .handler = run_search_files,
     },
     {
         .id = C::long_listing,
@@ -152,7 +124,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::optional,
         .flags = K::spool_file,
         .allowed_switches = kListingSwitches,
-        .handler = run_long_listing,
     },
     {
         .id = C::short_listing,
@@ -162,7 +133,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::optional,
         .flags = K::spool_file,
         .allowed_switches = kListingSwitches,
-        .handler = run_short_listing,
     },
     {
         .id = C::compare_directories,
@@ -171,7 +141,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::required,
         .allowed_switches = "bB+-&#",
-        .handler = run_compare_directories,
     },
     {
         .id = C::duplicates,
@@ -181,7 +150,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::no_all_drives,
         .allowed_switches = "*",
-        .handler = run_duplicates,
     },
     {
         .id = C::change_directory,
@@ -191,7 +159,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::directory_operand,
         .allowed_switches = "W",
-        .handler = run_change_directory,
     },
     {
         .id = C::make_directory,
@@ -201,7 +168,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::directory_operand,
         .allowed_switches = "W",
-        .handler = run_make_directory,
     },
     {
         .id = C::remove_directory,
@@ -211,7 +177,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::directory_operand,
         .allowed_switches = "*W",
-        .handler = run_remove_directory,
     },
     {
         .id = C::tree,
@@ -221,7 +186,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives | K::directory_operand,
         .allowed_switches = "KUW",
-        .handler = run_tree,
     },
     {
         .id = C::make_volume_label,
@@ -231,7 +195,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "W",
-        .handler = run_make_volume_label,
     },
     {
         .id = C::change_drive,
@@ -241,7 +204,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "W",
-        .handler = run_change_drive,
     },
     {
         .id = C::free_space,
@@ -251,7 +213,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call,
         .allowed_switches = "",
-        .handler = run_free_space,
     },
     {
         .id = C::disk_information,
@@ -261,7 +222,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call,
         .allowed_switches = "",
-        .handler = run_disk_information,
     },
     {
         .id = C::system_information,
@@ -271,7 +231,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "",
-        .handler = run_system_information,
     },
     {
         .id = C::ascii_table,
@@ -281,7 +240,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "",
-        .handler = run_ascii_table,
     },
     {
         .id = C::stored_commands,
@@ -291,7 +249,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "",
-        .handler = run_stored_commands,
     },
     {
         .id = C::command_file,
@@ -300,7 +257,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_specs,
         .output = O::not_allowed,
         .allowed_switches = "",
-        .handler = run_command_file,
     },
     {
         .id = C::save_configuration,
@@ -309,7 +265,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .operand_form = F::file_to_write,
         .output = O::not_allowed,
         .allowed_switches = "",
-        .handler = run_save_configuration,
     },
     {
         .id = C::evaluate,
@@ -328,7 +283,6 @@ constexpr std::array<CommandRow, kCommandCount> kCommands = {{
         .output = O::not_allowed,
         .flags = K::direct_call | K::no_all_drives,
         .allowed_switches = "",
-        .handler = run_help,
     },
 }};
 

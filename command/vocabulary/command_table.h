@@ -11,12 +11,6 @@
 
 namespace tuvo {
 
-struct ProgramState;
-struct ExecutionContext;
-
-// The handler of a command: runs one pass in the current directory.
-using CommandHandler = void (*)(ProgramState&, ExecutionContext&);
-
 // The command numbers 1 to 31; the enumerator's value is the number.
 enum class CommandId {
     copy = 1,             // chosen by an output drive or directory
@@ -99,8 +93,6 @@ struct CommandRow {
     OutputRule output;
     CommandFlag flags = CommandFlag::none;
     std::string_view allowed_switches;  // the letters of the accepted switches
-    // Null only for /MA, which the parser answers before any command runs.
-    CommandHandler handler = nullptr;
 
     constexpr bool has(CommandFlag flag) const {
         return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;

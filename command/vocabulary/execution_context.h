@@ -11,7 +11,6 @@
 #include "command/vocabulary/program_state.h"
 #include "files/spool_file.h"
 #include "platform/directory_lookup.h"
-#include "system/file_search.h"
 
 namespace tuvo {
 
@@ -43,14 +42,6 @@ struct ExecutionContext {
         return parse.has(id) || (id == SwitchId::no_warning && warnings_off);
     }
 };
-
-// The request that builds the file list of the pass: its input, selection, sort key and output
-// side.
-ListRequest list_request(const ExecutionContext& context);
-
-// Shows a numbered message on a line of its own at the current output
-// position, and remembers for the exit status that one was shown.
-void show_message_line(ProgramState& state, const Message& message);
 
 // Shows "^C" and stops every remaining pass of the command: the common way out on Ctrl+C.
 void quit_command(ProgramState& state, ExecutionContext& context);

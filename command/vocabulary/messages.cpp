@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "command/vocabulary/program_state.h"
+
 namespace tuvo {
 namespace {
 
@@ -127,6 +129,11 @@ Message too_many_files_message(std::string_view normalized_filespec) {
 void show_line(Screen& screen, std::string_view text) {
     screen.write(text);
     screen.newline();
+}
+
+void show_message_line(ProgramState& state, const Message& message) {
+    state.run_status.message_shown = true;
+    show_line(state.screen, message_line(message));
 }
 
 }  // namespace tuvo

@@ -14,6 +14,8 @@
 
 namespace tuvo {
 
+struct ProgramState;
+
 // The numbered messages, named by meaning; the enumerator's value is the
 // message number (X01 to X44), which the catalogue shows before the text.
 enum class MessageId {
@@ -105,5 +107,9 @@ void show_line(Screen& screen, std::string_view text);
 // Either a value or the message that explains why there is none.
 template <typename T>
 using Result = platform::Result<T, Message>;
+
+// Shows a numbered message on a line of its own at the current output
+// position, and remembers for the exit status that one was shown.
+void show_message_line(ProgramState& state, const Message& message);
 
 }  // namespace tuvo

@@ -3,7 +3,7 @@
 #include "files/tree/directory_commands.h"
 
 #include "command/vocabulary/messages.h"
-#include "files/report.h"
+#include "command/vocabulary/report.h"
 #include "files/tree/directory_tree.h"
 #include "files/tree/tree_screen.h"
 #include "platform/file_ops.h"

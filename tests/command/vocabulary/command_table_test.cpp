@@ -90,12 +90,6 @@ TEST(CommandTable, LookupsByName) {
     EXPECT_EQ(switch_spec(SwitchId::clear_archive).option_text, "Clear 'A' attr from input");
 }
 
-// /MA alone has no handler: the parser hands any line holding it to the evaluator.
-TEST(CommandTable, EveryCommandButTheEvaluatorHasItsHandler) {
-    for (const CommandRow& row : command_table())
-        EXPECT_EQ(row.handler == nullptr, row.id == CommandId::evaluate) << row.name;
-}
-
 TEST(CommandTable, ColumnsOfTheDirectoryAndDriveCommands) {
     const CommandRow& tree = command_row(CommandId::tree);
     EXPECT_TRUE(tree.has(CommandFlag::direct_call) && tree.has(CommandFlag::no_all_drives) &&

@@ -1,5 +1,5 @@
 // The report routine's lines by command and the report-file heading.
-#include "files/report.h"
+#include "command/vocabulary/report.h"
 
 #include <gtest/gtest.h>
 

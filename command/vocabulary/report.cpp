@@ -1,6 +1,6 @@
 // The report lines as a table of forms by command number: fixed text with
 // named places that are filled from the report items.
-#include "files/report.h"
+#include "command/vocabulary/report.h"
 #include "platform/text.h"
 
 #include <array>
