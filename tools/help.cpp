@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "command/viewer/open_file_source.h"
+#include "command/viewer/viewer.h"
 #include "command/vocabulary/messages.h"
 #include "files/list_browser.h"
 #include "screen/questions.h"

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "command/viewer/viewer.h"
 #include "command/vocabulary/options.h"
+#include "command/vocabulary/tree_table.h"
 #include "files/command_file.h"
-#include "files/tree_table.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
@@ -67,6 +66,17 @@ struct MenuMemory {
     std::array<int, kMenus> menu_entries{};
     int attr_clear_entry = 0;
     int attr_set_entry = 0;
+};
+
+// What the viewer keeps beyond one file: the speed lives for the whole run,
+// the search text for one command (the caller empties it when a command starts).
+struct ViewerState {
+    static constexpr int kFastest = 1;
+    static constexpr int kSlow = 3001;
+    static constexpr int kStep = 500;
+
+    int speed = kFastest;
+    std::string search_text;
 };
 
 // What a run has met that its exit status tells a script: a numbered message
