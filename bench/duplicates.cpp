@@ -16,7 +16,7 @@
 
 #include "bench/headless_state.h"
 #include "command/commands.h"
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 

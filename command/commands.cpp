@@ -9,7 +9,7 @@
 
 #include "command/execute.h"
 #include "command/main_loop.h"
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 #include "tools/evaluator.h"
 #include "tools/menus.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

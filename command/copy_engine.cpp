@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "command/line_selection.h"
+#include "command/vocabulary/line_selection.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
 #include "platform/file_transfer.h"
@@ -506,12 +506,6 @@ class OneCopy {
 };
 
 }  // namespace
-
-bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
-    if (!context.input.no_name) return true;
-    show_message_line(state, Message{MessageId::input_wildcard_not_explicit, ""});
-    return false;
-}
 
 void run_copy(ProgramState& state, ExecutionContext& context) {
     if (!input_names_a_file(state, context)) return;

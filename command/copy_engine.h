@@ -20,8 +20,8 @@
 // itself; a copy of a sparse file keeps its holes.
 #pragma once
 
-#include "command/execute.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "files/per_file_loop.h"
 
 namespace tuvo {
@@ -29,9 +29,5 @@ namespace tuvo {
 // The handler of the copy command: X12 for an input that names no file, else
 // the per-file loop with the copy as its action.
 void run_copy(ProgramState& state, ExecutionContext& context);
-
-// Shows "X12-Input wildcard must be explicit" and answers false when the input
-// specification names only a drive or directory (Copy, Display and Print).
-bool input_names_a_file(ProgramState& state, const ExecutionContext& context);
 
 }  // namespace tuvo

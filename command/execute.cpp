@@ -8,7 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "command/messages.h"
+#include "command/command_handlers.h"
+#include "command/vocabulary/messages.h"
 #include "files/tree/directory_commands.h"
 #include "platform/text.h"
 #include "screen/questions.h"
@@ -70,7 +71,7 @@ class CommandRun {
     CommandRun(ProgramState& state, const ParseResult& parse)
         : state_(state),
           row_(command_row(parse.command)),
-          handler_(command_row(parse.command).handler),
+          handler_(command_handler(parse.command)),
           context_(parse) {}
 
     void run() {

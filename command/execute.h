@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "command/execution_context.h"
-#include "command/parser.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/parser.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

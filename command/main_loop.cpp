@@ -9,9 +9,9 @@
 #include <string>
 
 #include "command/commands.h"
-#include "command/line_split.h"
-#include "command/prompt.h"
 #include "command/shell/shell_command.h"
+#include "command/vocabulary/line_split.h"
+#include "command/vocabulary/prompt.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"
 #include "platform/termination.h"

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "platform/environment.h"
 #include "platform/termination.h"
 #include "platform/tty.h"

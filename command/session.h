@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/options.h"
-#include "command/program_state.h"
+#include "command/vocabulary/options.h"
+#include "command/vocabulary/program_state.h"
 #include "screen/keyboard.h"
 
 namespace tuvo {

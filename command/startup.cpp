@@ -7,17 +7,17 @@
 #include <iostream>
 #include <sstream>
 
-#include "command/execution_context.h"
 #include "command/main_loop.h"
-#include "command/messages.h"
-#include "command/prompt.h"
 #include "command/session.h"
-#include "overlay/chain_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/prompt.h"
+#include "files/run_command_file.h"
+#include "overlay/hand_over/hand_over.h"
 #include "platform/environment.h"
 #include "platform/private_file.h"
 #include "platform/program_chain.h"
 #include "platform/termination.h"
-#include "system/program_files.h"
 
 namespace tuvo {
 namespace {

@@ -4,7 +4,7 @@
 // back). Exit code 0 in every case the user can cause.
 #pragma once
 
-#include "command/options.h"
+#include "command/vocabulary/options.h"
 
 namespace tuvo {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "command/options.h"
 #include "command/startup.h"
-#include "command/version.h"
+#include "command/vocabulary/options.h"
+#include "command/vocabulary/version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

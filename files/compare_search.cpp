@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 #include "platform/background_read.h"
 #include "platform/dos_file.h"
 #include "platform/read_buffer.h"

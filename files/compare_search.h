@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "files/per_file_loop.h"
 #include "files/text_scan.h"
 

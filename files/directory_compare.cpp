@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "files/compare_search.h"
 #include "files/listings.h"
 #include "system/drive_services.h"

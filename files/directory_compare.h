@@ -5,8 +5,8 @@
 // /DI only what differs.
 #pragma once
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/line_split.h"
+#include "command/vocabulary/line_split.h"
 #include "files/compare_search.h"
 #include "files/list_browser.h"
 #include "platform/text.h"

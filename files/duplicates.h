@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "system/file_entry.h"
 
 namespace tuvo {

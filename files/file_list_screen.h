@@ -7,8 +7,8 @@
 // /MK of the file commands shows it to mark the files to process.
 #pragma once
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

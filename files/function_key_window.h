@@ -3,7 +3,7 @@
 // heading above them. The screen under it is kept in save area 1.
 #pragma once
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <span>
 
-#include "command/messages.h"
-#include "command/prompt.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/prompt.h"
 #include "files/directory_keys.h"
 #include "files/function_key_window.h"
 #include "files/top_row.h"

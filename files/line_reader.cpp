@@ -2,7 +2,7 @@
 // it, a line is read, and the way the read ended decides the loop's next step.
 #include "files/line_reader.h"
 
-#include "command/prompt.h"
+#include "command/vocabulary/prompt.h"
 #include "files/function_key_window.h"
 #include "files/stored_commands.h"
 #include "tools/menus.h"

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
+#include "command/vocabulary/report.h"
 #include "files/file_list_screen.h"
-#include "files/report.h"
 #include "platform/text.h"
 #include "screen/questions.h"
 #include "system/disks.h"

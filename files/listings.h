@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/execution_context.h"
+#include "command/vocabulary/execution_context.h"
 #include "system/file_entry.h"
 
 namespace tuvo {

@@ -2,8 +2,8 @@
 // the file list of the pass, on which the user marks the files to process.
 #pragma once
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 #include "files/mark_files.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
@@ -208,6 +208,12 @@ FileTask::FileTask(ProgramState& state_in, ExecutionContext& context_in, Current
 
 void cancel_command(FileTask& task) {
     quit_command(task.state, task.context);
+}
+
+bool input_names_a_file(ProgramState& state, const ExecutionContext& context) {
+    if (!context.input.no_name) return true;
+    show_message_line(state, Message{MessageId::input_wildcard_not_explicit, ""});
+    return false;
 }
 
 void run_per_file_command(ProgramState& state, ExecutionContext& context,

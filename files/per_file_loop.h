@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
-#include "command/program_state.h"
-#include "files/report.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/program_state.h"
+#include "command/vocabulary/report.h"
 #include "platform/directory_lookup.h"
 #include "platform/location.h"
 #include "screen/questions.h"
@@ -130,6 +130,10 @@ struct PerFileCommand {
     FileAction action;
     std::function<bool()> before_marking;
 };
+
+// Shows "X12-Input wildcard must be explicit" and answers false when the input
+// specification names only a drive or directory (Copy, Display and Print).
+bool input_names_a_file(ProgramState& state, const ExecutionContext& context);
 
 // Runs the loop over the files of the pass (the handler of every file command).
 void run_per_file_command(ProgramState& state, ExecutionContext& context,

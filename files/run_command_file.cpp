@@ -4,17 +4,23 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 #include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dir_search.h"
+#include "platform/dos_file.h"
+#include "platform/file_trust.h"
 #include "platform/location.h"
+#include "system/program_files.h"
 
 namespace tuvo {
 namespace {
 
+constexpr std::string_view kStartupFile = "STD.TVC";
 constexpr std::string_view kAnyExtension = "???";
 constexpr std::string_view kCommandFileExtension = "TVC";
 constexpr std::uint8_t kNotFiles = platform::attribute::kDirectory | platform::attribute::kVolume;
@@ -64,6 +70,20 @@ void run_command_file(ProgramState& state, ExecutionContext& context) {
     state.command_file = std::move(file);
     state.loop.resume = LoopStep::read_next_line;
     context.quit = true;  // a further specification would only replace this file
+}
+
+void open_startup_command_file(ProgramState& state) {
+    for (const platform::Location& place : program_file_places(state.drives, kStartupFile)) {
+        platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(place);
+        if (!opened) continue;
+        if (const std::optional<std::string> why = platform::why_not_users_own(*opened)) {
+            // Said, so that a user knows why the settings did not come back.
+            show_line(state.screen, std::string(kStartupFile) + " not run: it " + *why);
+            continue;
+        }
+        state.command_file = command_file_over(std::move(opened).value(), place.host_path());
+        return;
+    }
 }
 
 }  // namespace tuvo

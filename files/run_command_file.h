@@ -1,8 +1,8 @@
 // The /XC command: runs a command file, whose lines the main loop then reads
-// in place of the keyboard.
+// in place of the keyboard; and STD.TVC, the command file opened at start.
 #pragma once
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 
@@ -13,5 +13,9 @@ struct ExecutionContext;
 // main loop then reads its lines in place of the rest of the input line. X08
 // when no file matches.
 void run_command_file(ProgramState& state, ExecutionContext& context);
+
+// Makes STD.TVC the command file: the first one found that belongs to the user
+// and that neither group nor others may write to; the others are passed over.
+void open_startup_command_file(ProgramState& state);
 
 }  // namespace tuvo

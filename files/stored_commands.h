@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -4,7 +4,7 @@
 // indicator too) goes through.
 #pragma once
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "screen/screen.h"
 
 namespace tuvo {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 #include "system/filespec.h"
 #include "tools/evaluator.h"
 

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <string>
 
-#include "command/execution_context.h"
 #include "command/main_loop.h"
-#include "command/messages.h"
 #include "command/session.h"
 #include "command/shell/shell_command.h"
-#include "overlay/chain_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
+#include "overlay/hand_over/hand_over.h"
 #include "platform/program_chain.h"
 #include "platform/termination.h"
 

@@ -1,6 +1,6 @@
 // The result of an operation that can fail: its value, or the error that says
 // why there is none. Platform services fail with a DosStatus; the layers above
-// fail with the message they show (Result in command/messages.h).
+// fail with the message they show (Result in command/vocabulary/messages.h).
 #pragma once
 
 #include <optional>

@@ -12,7 +12,7 @@ mode=${1:-start}
 
 packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
           libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy tmux attr hyperfine vim-tiny
-          dpkg-dev groff-base man-db lintian fish)
+          dpkg-dev groff-base man-db lintian fish python3)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -34,6 +34,8 @@ start)
     ;;
 test)
     clang-format --dry-run -Werror $(git ls-files '*.cpp' '*.h')
+    # Every include of the program's sources points down or sideways in the layers.
+    python3 scripts/check_layers.py
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUVO_SANITIZE=ON -DTUVO_WERROR=ON -DTUVO_BENCH=ON >/dev/null
     cmake --build build-asan -j "$jobs"
     # The checks of .clang-tidy (the naming rules, and the bugprone and readability checks

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <optional>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 #include "platform/attributes.h"
 #include "platform/location.h"
 #include "platform/safe_output.h"

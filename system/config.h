@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "files/report.h"
+#include "command/vocabulary/report.h"
 #include "platform/text.h"
 #include "screen/box_descriptor.h"
 #include "screen/placed_text.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/execution_context.h"
+#include "command/vocabulary/execution_context.h"
 #include "platform/disk_space.h"
 #include "system/drive_services.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 
 namespace tuvo {
 

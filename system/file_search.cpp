@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
 
@@ -150,7 +150,46 @@ bool compare_with_output_directory(ProgramState& state, const ListRequest& reque
     return true;
 }
 
+// The commands that read the files' contents and nothing else of them: their listings need
+// no stored attributes unless the files are marked on the file-list screen (which shows
+// everything of them) or selected by an attribute, and no look at a regular file unless
+// they are also selected by date or sorted by size or date.
+constexpr std::array kContentOnlyCommands{CommandId::search_files, CommandId::compare_files};
+
+platform::EntryDetail entry_detail(const ExecutionContext& context, const ListRequest& request) {
+    const bool content_only = std::find(kContentOnlyCommands.begin(), kContentOnlyCommands.end(),
+                                        context.parse.command) != kContentOnlyCommands.end();
+    const SelectionCriteria& criteria = request.criteria;
+    if (!content_only || context.has(SwitchId::mark) || criteria.must_be_set != 0 ||
+        criteria.must_be_clear != 0) {
+        return platform::EntryDetail::full;
+    }
+    const bool by_stamp_or_size = criteria.after.given || criteria.before.given ||
+                                  request.sort_key == SortKey::size ||
+                                  request.sort_key == SortKey::date_time;
+    return by_stamp_or_size ? platform::EntryDetail::no_stored_attributes
+                            : platform::EntryDetail::kinds_only;
+}
+
 }  // namespace
+
+ListRequest list_request(const ExecutionContext& context) {
+    ListRequest request;
+    request.command = context.parse.command;
+    request.input = &context.input;
+    request.input_path = context.input_path;
+    request.criteria = selection_criteria(context.parse, context.input);
+    request.sort_key = context.parse.sort_key;
+    request.use_tree = context.has(SwitchId::use_tree);
+    request.detail = entry_detail(context, request);
+    request.compare_both = context.has(SwitchId::both);
+    request.compare_differences = context.has(SwitchId::differences);
+    request.output_drive = context.output_drive;
+    request.output_directory = context.output_directory;
+    request.output_directory_saved = context.output_directory_saved;
+    request.output_pattern = context.parse.output.normalized;
+    return request;
+}
 
 EntryFields entry_fields(const DirectoryHit& hit, char kind) {
     EntryFields fields;

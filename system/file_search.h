@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "command/parser.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/parser.h"
+#include "command/vocabulary/program_state.h"
 #include "system/drive_services.h"
 #include "system/selection.h"
 
@@ -50,6 +51,10 @@ enum class BuildOutcome {
     empty,     // nothing selected (the message has been shown where it applies)
     cancelled  // Esc at the X23 question: nothing is to be processed
 };
+
+// The request that builds the file list of the pass: its input, selection, sort key and output
+// side.
+ListRequest list_request(const ExecutionContext& context);
 
 // The selection criteria of a parsed command and its input specification.
 SelectionCriteria selection_criteria(const ParseResult& parse, const ParsedFilespec& input);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 

@@ -1,20 +1,16 @@
-// The locator over the platform's locations, and the start-up command file.
+// The locator over the platform's locations.
 #include "system/program_files.h"
 
 #include <algorithm>
 #include <string>
 
-#include "command/messages.h"
-#include "files/command_file.h"
+#include "command/vocabulary/messages.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
 #include "platform/environment.h"
-#include "platform/file_trust.h"
 
 namespace tuvo {
 namespace {
-
-constexpr std::string_view kStartupFile = "STD.TVC";
 
 // A found entry that is a file (not a directory of that name).
 bool is_file(const platform::Location& place) {
@@ -70,20 +66,6 @@ std::optional<platform::Location> locate_program_file(const platform::Drives& dr
     std::vector<platform::Location> places = program_file_places(drives, name);
     if (places.empty()) return std::nullopt;
     return std::move(places.front());
-}
-
-void open_startup_command_file(ProgramState& state) {
-    for (const platform::Location& place : program_file_places(state.drives, kStartupFile)) {
-        platform::Result<platform::DosFile> opened = platform::DosFile::open_for_reading(place);
-        if (!opened) continue;
-        if (const std::optional<std::string> why = platform::why_not_users_own(*opened)) {
-            // Said, so that a user knows why the settings did not come back.
-            show_line(state.screen, std::string(kStartupFile) + " not run: it " + *why);
-            continue;
-        }
-        state.command_file = command_file_over(std::move(opened).value(), place.host_path());
-        return;
-    }
 }
 
 }  // namespace tuvo

@@ -2,15 +2,13 @@
 // at start (STD.TVC, TUVO.HLP). It looks in the current directory of the current
 // drive, then in the user's configuration directory ($XDG_CONFIG_HOME/tuvo, by
 // default ~/.config/tuvo), then in each directory of PATH, then in the
-// directory of the running executable. Also the start-up command file, which is run only when it is
-// the user's own.
+// directory of the running executable.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "command/program_state.h"
 #include "platform/drives.h"
 #include "platform/location.h"
 
@@ -23,9 +21,5 @@ std::vector<platform::Location> program_file_places(const platform::Drives& driv
 // The first file of that DOS name the locator finds.
 std::optional<platform::Location> locate_program_file(const platform::Drives& drives,
                                                       std::string_view name);
-
-// Makes STD.TVC the command file: the first one found that belongs to the user
-// and that neither group nor others may write to; the others are passed over.
-void open_startup_command_file(ProgramState& state);
 
 }  // namespace tuvo

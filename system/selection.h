@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 #include "system/file_entry.h"
 #include "system/filespec.h"
 

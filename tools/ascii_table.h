@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 

@@ -8,8 +8,9 @@
 #include <array>
 #include <string_view>
 
-#include "command/messages.h"
 #include "command/viewer/open_file_source.h"
+#include "command/viewer/viewer.h"
+#include "command/vocabulary/messages.h"
 #include "files/list_browser.h"
 #include "screen/questions.h"
 #include "system/program_files.h"

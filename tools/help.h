@@ -4,8 +4,8 @@
 // form, the list by the list browser.
 #pragma once
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "command/execution_context.h"
-#include "command/messages.h"
-#include "command/prompt.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/prompt.h"
 #include "tools/help.h"
 #include "tools/menus/command_form.h"
 #include "tools/menus/menu_screen.h"

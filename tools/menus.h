@@ -3,7 +3,7 @@
 // they built.
 #pragma once
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "command/copy_engine.h"
 #include "command/viewer/open_file_source.h"
 #include "platform/environment.h"
 #include "system/file_entry.h"

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "command/execute.h"
-#include "command/program_state.h"
 #include "command/viewer/printer_output.h"
 #include "command/viewer/viewer.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "files/per_file_loop.h"
 #include "platform/dos_file.h"
 #include "platform/printer.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "command/viewer/text_reader.h"
+#include "command/vocabulary/program_state.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -46,17 +47,6 @@ struct ViewRequest {
     ViewedFileFacts facts;  // for the key summary (not shown in the pop-up)
     int menu_fg = 7;        // the menu colour pair, for the key summary
     int menu_bg = 4;
-};
-
-// What the viewer keeps beyond one file: the speed lives for the whole run,
-// the search text for one command (the caller empties it when a command starts).
-struct ViewerState {
-    static constexpr int kFastest = 1;
-    static constexpr int kSlow = 3001;
-    static constexpr int kStep = 500;
-
-    int speed = kFastest;
-    std::string search_text;
 };
 
 // The screen, the keyboard, the backend that shows scrolling as it happens, and

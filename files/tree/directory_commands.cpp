@@ -2,8 +2,8 @@
 // services; their messages are the numbered messages and the report lines.
 #include "files/tree/directory_commands.h"
 
-#include "command/messages.h"
-#include "files/report.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/report.h"
 #include "files/tree/directory_tree.h"
 #include "files/tree/tree_screen.h"
 #include "platform/file_ops.h"

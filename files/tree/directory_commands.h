@@ -6,8 +6,8 @@
 
 #include <string_view>
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

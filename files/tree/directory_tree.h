@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "files/tree_table.h"
+#include "command/vocabulary/tree_table.h"
 #include "platform/drives.h"
 
 namespace tuvo {

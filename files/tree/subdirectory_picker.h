@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

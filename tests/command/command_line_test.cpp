@@ -10,10 +10,10 @@
 #include <string>
 #include <variant>
 
-#include "command/line_split.h"
-#include "command/messages.h"
-#include "command/parser.h"
-#include "command/program_state.h"
+#include "command/vocabulary/line_split.h"
+#include "command/vocabulary/messages.h"
+#include "command/vocabulary/parser.h"
+#include "command/vocabulary/program_state.h"
 #include "tests/support/run_tuvo.h"
 #include "tools/evaluator.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "command/execute.h"
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "system/drive_services.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "command/execute.h"
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "files/compare_search.h"
 #include "files/per_file_loop.h"
 #include "screen/backend.h"

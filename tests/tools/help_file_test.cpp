@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "command/command_table.h"
 #include "command/viewer/memory_source.h"
+#include "command/vocabulary/command_table.h"
 #include "tests/support/run_tuvo.h"
 
 namespace tuvo {

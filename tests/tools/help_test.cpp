@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "command/program_state.h"
 #include "command/viewer/memory_source.h"
+#include "command/vocabulary/program_state.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "tests/support/run_tuvo.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "command/parser.h"
+#include "command/vocabulary/parser.h"
 #include "tools/menus/command_form.h"
 #include "tools/menus/command_line.h"
 #include "tools/menus/menu_tables.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 

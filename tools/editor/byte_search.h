@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "platform/dos_file.h"
 
 namespace tuvo {

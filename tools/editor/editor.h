@@ -6,8 +6,8 @@
 // the block, copies into the file or cuts it.
 #pragma once
 
-#include "command/execution_context.h"
-#include "command/program_state.h"
+#include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/location.h"
 
 namespace tuvo {

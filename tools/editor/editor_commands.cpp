@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <span>
 
-#include "command/messages.h"
 #include "command/viewer/display_print.h"
+#include "command/vocabulary/messages.h"
 #include "platform/text.h"
 #include "tools/ascii_table.h"
 #include "tools/editor/address.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/drives.h"
 #include "platform/location.h"
 #include "screen/field_entry.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "platform/text.h"
 
 namespace tuvo {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "platform/attributes.h"
 #include "platform/dir_search.h"
 #include "platform/text.h"

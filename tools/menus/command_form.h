@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "tools/menus/menu_tables.h"
 
 namespace tuvo {

@@ -1,7 +1,7 @@
 // Building the command line from the answers.
 #include "tools/menus/command_line.h"
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 #include "platform/text.h"
 
 namespace tuvo {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 #include "tools/help.h"
 
 namespace tuvo {

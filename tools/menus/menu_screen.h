@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "command/program_state.h"
+#include "command/vocabulary/program_state.h"
 
 namespace tuvo {
 

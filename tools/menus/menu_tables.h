@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/command_table.h"
+#include "command/vocabulary/command_table.h"
 
 namespace tuvo {
 

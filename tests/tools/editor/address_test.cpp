@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "command/messages.h"
+#include "command/vocabulary/messages.h"
 
 namespace tuvo {
 namespace {
