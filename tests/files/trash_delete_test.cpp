@@ -43,8 +43,10 @@ class TrashFixture {
 
     // Runs a command line once, or with keys at the prompt when `tail` is empty.
     RunResult run(const std::vector<std::string>& options, const std::string& tail,
-                  const std::string& keys = "", std::vector<std::string> env = {}) const {
+                  const std::string& keys = "", std::vector<std::string> env = {},
+                  const std::string& program = "") const {
         RunOptions run_options;
+        run_options.program = program;
         run_options.args = {"--drive", "C=" + c().string()};
         run_options.args.insert(run_options.args.end(), options.begin(), options.end());
         if (!tail.empty()) run_options.args.push_back(tail);
@@ -178,6 +180,24 @@ TEST(TrashDelete, RestoringByTheRecordedPathPutsTheFileBack) {
               0);
     EXPECT_EQ(read_file(original), "keep me");
     EXPECT_TRUE(names_in(fixture.home_trash() / "files").empty());
+}
+
+// A shell command in overlay mode chains out to tuvo.ov1 and back into a new tuvo, which
+// deletes as the session chose at its start.
+TEST(TrashDelete, ChoiceHoldsAcrossTheOverlay) {
+    expect_test_kind({"program"});
+    TrashFixture fixture;
+    const fs::path bin = fixture.root() / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(TUVO_BINARY, bin / "tuvo");
+    fs::copy_file(TUVO_OV1_BINARY, bin / "tuvo.ov1");
+    fixture.write("A.TXT", "a");
+    const RunResult result =
+        fixture.run({"--trash"}, "", "=TVSMAL{Enter}echo out{Enter}A.TXT/DE{Enter}", {},
+                    (bin / "tuvo").string());
+    EXPECT_NE(result.dump.find("C:\\A       .TXT moved to Trash"), std::string::npos)
+        << result.dump;
+    EXPECT_EQ(read_file(fixture.home_trash() / "files" / "A.TXT"), "a");
 }
 
 TEST(TrashDelete, DriveOnItsOwnFileSystemUsesItsTopDirectoryTrash) {
