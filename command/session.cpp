@@ -71,6 +71,12 @@ std::unique_ptr<ProgramState> open_session(const ProgramOptions& options,
         state->keyboard.set_key_log(&state->key_log);
     }
     if (scripted || headless) state->keyboard.set_script(std::move(script));
+    // Someone at a terminal may regret a delete; scripts and one-shot runs delete for good
+    // unless asked otherwise.
+    const bool once = options.tail && !options.tail->empty();
+    state->deletes_to_trash = options.trash.value_or(!headless && !once &&
+                                                     platform::environment_variable("TUVO_TRASH") !=
+                                                         std::optional<std::string>("0"));
     state->loop.network_offered =
         platform::environment_variable("TUVO_NETWORK") == std::optional<std::string>("1");
     state->screen.set_colour(state->settings.normal_fg, state->settings.normal_bg);

@@ -10,6 +10,7 @@
 
 #include "command/vocabulary/command_table.h"
 #include "files/mark_files.h"
+#include "files/trash_delete.h"
 #include "platform/attributes.h"
 #include "platform/dos_file.h"
 #include "platform/file_ops.h"
@@ -140,7 +141,7 @@ class DeletingCommand {
     // The single-step deletion, as a walk over exactly the listed files.
     void delete_listed_files(const std::string& full_input) {
         const FileList& list = state_.file_list;
-        std::vector<std::string> deleted;
+        std::vector<std::pair<std::string, bool>> deleted;  // each file, and whether to the Trash
         bool refused = false;
         PassDirectories directories(state_);
         for (std::size_t i = 1; i <= list.count(); ++i) {
@@ -148,16 +149,19 @@ class DeletingCommand {
                           current_file(state_, i, context_.input_drive, context_.input_path));
             task.directories = &directories;
             const auto location = locate_current(task);
-            if (location && platform::delete_file(*location) == platform::DosStatus::ok) {
-                deleted.push_back(task.file.full_specification());
-            } else {
+            const Removal removal =
+                location ? remove_deleted_file(task, *location) : Removal::failed;
+            if (removal == Removal::failed) {
                 refused = true;
+            } else if (removal != Removal::kept) {
+                deleted.emplace_back(task.file.full_specification(), removal == Removal::trashed);
             }
         }
         if (!context_.has(SwitchId::no_warning)) {
-            for (const std::string& file : deleted) {
+            for (const auto& [file, to_trash] : deleted) {
                 ReportItems items;
                 items.file = file;
+                items.to_trash = to_trash;
                 state_.screen.write(report_line(context_.parse.command, items));
                 state_.screen.newline();
             }
@@ -401,24 +405,29 @@ std::string full_output_specification(const FileTask& task) {
                                    std::string_view(task.output_name).substr(2));
 }
 
-bool override_read_only(FileTask& task, const platform::Location& entry, std::string_view name) {
+Key ask_task_key(FileTask& task, std::string_view question) {
     Screen& screen = task.state.screen;
-    const Message question =
-        with_fragment(Message{MessageId::read_only_file, " - " + std::string(trim_right(name))},
-                      Fragment::override_question);
     Key key;
     if (task.single_file) {
         PopUp pop_up(screen);
-        screen.write(message_line(question));
+        screen.write(question);
         key = read_raw_key(screen, task.state.keyboard);
         pop_up.close();
     } else {
-        screen.write(message_line(question));
+        screen.write(question);
         key = read_raw_key(screen, task.state.keyboard);
         if (!key.extended && key.code >= ' ')
             screen.write(std::string(1, static_cast<char>(key.code)));
         screen.newline();
     }
+    return key;
+}
+
+bool override_read_only(FileTask& task, const platform::Location& entry, std::string_view name) {
+    const Message question =
+        with_fragment(Message{MessageId::read_only_file, " - " + std::string(trim_right(name))},
+                      Fragment::override_question);
+    const Key key = ask_task_key(task, message_line(question));
     if (!key.is('Y') && !key.is('y')) {
         task.state.run_status.message_shown = true;
         return false;
@@ -497,12 +506,23 @@ void delete_current_file(FileTask& task, bool destroy) {
             return;
         }
     }
-    if (platform::delete_file(*location) != platform::DosStatus::ok) {
-        report_not_found(task, task.file.full_specification());
-        return;
+    ReportItems items;
+    if (destroy) {
+        if (platform::delete_file(*location) != platform::DosStatus::ok) {
+            report_not_found(task, task.file.full_specification());
+            return;
+        }
+    } else {
+        const Removal removal = remove_deleted_file(task, *location);
+        if (removal == Removal::kept) return;
+        if (removal == Removal::failed) {
+            report_not_found(task, task.file.full_specification());
+            return;
+        }
+        items.to_trash = removal == Removal::trashed;
     }
     task.done = true;
-    report_action(task, {});
+    report_action(task, items);
 }
 
 namespace {

@@ -164,6 +164,10 @@ bool derive_output(FileTask& task);
 // The full output specification: output drive and directory and the output name.
 std::string full_output_specification(const FileTask& task);
 
+// Shows a question (on its line, or in a pop-up in single-file mode) and reads the key that
+// answers it.
+Key ask_task_key(FileTask& task, std::string_view question);
+
 // The read-only question for a file shown by `name` (the X09 line, or its pop-up in
 // single-file mode); Y clears R of `entry` and answers true.
 bool override_read_only(FileTask& task, const platform::Location& entry, std::string_view name);
@@ -181,8 +185,9 @@ void show_task_message(FileTask& task, const Message& message);
 // The result line of the action on the current file, unless /NW is on.
 void report_action(FileTask& task, ReportItems items);
 
-// Deletes, or destroys (overwrites with Ctrl+Z, then deletes), the current file after
-// its read-only check; sets task.done when the file is gone.
+// Deletes (to the Trash when the session sends deleted files there, see trash_delete.h), or
+// destroys (overwrites with Ctrl+Z, then deletes for good), the current file after its
+// read-only check; sets task.done when the file is gone.
 void delete_current_file(FileTask& task, bool destroy);
 
 // /MF: moves each file into the output directory under its derived name (across a

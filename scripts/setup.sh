@@ -12,7 +12,7 @@ mode=${1:-start}
 
 packages=(build-essential cmake ninja-build pkg-config git libncursesw5-dev libvterm-dev
           libgtest-dev clang libclang-rt-14-dev clang-format clang-tidy tmux attr hyperfine vim-tiny
-          dpkg-dev groff-base man-db lintian fish python3)
+          dpkg-dev groff-base man-db lintian fish python3 trash-cli libglib2.0-bin)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

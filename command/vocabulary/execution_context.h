@@ -36,6 +36,10 @@ struct ExecutionContext {
     bool warnings_off = false;  // an operation on one file has switched /NW on
     // The 8.3 views of directories that earlier passes read, for the next passes.
     std::vector<platform::DirectoryLookup> directory_views;
+    // The drives whose Trash could not take a file, by the answer to the delete-for-good
+    // question: asked once a drive for the command.
+    std::string drives_deleting_for_good;
+    std::string drives_keeping_files;
 
     // Whether a switch was given (or, for /NW, switched on since).
     bool has(SwitchId id) const {

@@ -24,7 +24,7 @@ struct OptionSpec {
 
 // The options in the order --help lists them; the carried-state descriptor is
 // the chain's own and is not listed.
-const std::array<OptionSpec, 15> kOptions = {{
+const std::array<OptionSpec, 17> kOptions = {{
     {"--drive", OptionKind::value, "L=DIR[:LABEL]",
      "map drive letter L to host directory DIR (repeatable)",
      [](ProgramOptions& o, const std::string& v) { o.drives.push_back(v); }},
@@ -38,6 +38,10 @@ const std::array<OptionSpec, 15> kOptions = {{
     {"--cwd-file", OptionKind::value, "FILE",
      "at a normal end, write the host path of the current directory to FILE",
      [](ProgramOptions& o, const std::string& v) { o.cwd_file = v; }},
+    {"--trash", OptionKind::flag, "", "delete to the Trash (default in a terminal)",
+     [](ProgramOptions& o, const std::string&) { o.trash = true; }},
+    {"--no-trash", OptionKind::flag, "", "delete for good (default: scripts, one-shot runs)",
+     [](ProgramOptions& o, const std::string&) { o.trash = false; }},
     {"--headless", OptionKind::flag, "",
      "run without a terminal; keys come only from the key script",
      [](ProgramOptions& o, const std::string&) { o.headless = true; }},
@@ -110,6 +114,8 @@ std::string program_help() {
         "  TUVO_DRIVES    drive mappings when no --drive is given, e.g. \"C=/;D=/home/me\"\n"
         "  TUVO_PRINTER   printer destination when no --printer is given\n"
         "  TUVO_CWD_FILE  as --cwd-file\n"
+        "  TUVO_TRASH     0: as --no-trash\n"
+        "  XDG_DATA_HOME  the Trash is $XDG_DATA_HOME/Trash, else ~/.local/share/Trash\n"
         "\n"
         "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
         "a difference, /TF found nothing or a tree left directories out; 2 bad options or a\n"

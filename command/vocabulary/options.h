@@ -1,6 +1,6 @@
 // The options of the tuvo program: the test interface (headless running, key
-// scripts, screen dumps), drive mappings, the printer, the start-up screen height
-// and the DOS command tail that follows the options.
+// scripts, screen dumps), drive mappings, the printer, the start-up screen height,
+// where deleted files go and the DOS command tail that follows the options.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ struct ProgramOptions {
     std::optional<std::string> printer;
     std::optional<std::string> cwd_file;  // --cwd-file FILE: where the last directory is written
     int rows = 25;
+    std::optional<bool> trash;  // --trash, --no-trash: whether a delete moves files to the Trash
     std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
     // The inherited memory file that holds the carried state, when the other program chained here.
     std::optional<std::string> carried_state_fd;

@@ -141,6 +141,7 @@ struct ProgramState {
     ViewerState viewer;                         // the viewer's speed and search text
     bool keep_file_list_frame = false;          // Ctrl+F5: the next /LD lists into the frame
     RunStatus run_status;                       // for the exit status of a one-shot run
+    bool deletes_to_trash = false;              // a delete moves files to the Trash
 };
 
 }  // namespace tuvo

@@ -17,6 +17,8 @@ struct ReportForm {
 };
 
 constexpr std::string_view kCopyForm = "Copy {file} to {output}";
+// A delete that moved the file to the Trash says so in place of "deleted".
+constexpr std::string_view kTrashedForm = "{file} moved to Trash";
 
 // One form a command, in command-number order; the commands that have no line of their own
 // take the Copy form, and /QD and /DD write none.
@@ -77,7 +79,8 @@ std::string_view place_value(std::string_view place, const ReportItems& items,
 }  // namespace
 
 std::string report_line(CommandId command, const ReportItems& items) {
-    const std::string_view form = form_of(command);
+    const std::string_view form =
+        items.to_trash && command == CommandId::delete_files ? kTrashedForm : form_of(command);
     const std::string drive(1, items.drive);
     std::string line;
     std::size_t pos = 0;

@@ -22,6 +22,7 @@ struct ReportItems {
     std::string path;         // directory path of /CD, /TD, /MD, /RD
     std::string label;        // volume label of /MV
     std::string heading;      // the heading line of /LD, /SD, the "File: " line of /TF
+    bool to_trash = false;    // a delete moved the file to the Trash
 };
 
 // The result line of a command without its line end; empty for commands that report nothing.

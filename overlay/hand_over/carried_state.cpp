@@ -237,6 +237,7 @@ void carried_fields(Io& io, State& cs) {
     io.opt(cs.key_log);
     io.opt(cs.printer);
     io.opt(cs.cwd_file);
+    io.flag(cs.deletes_to_trash);
     io.flag(cs.scripted);
     io.sequence(cs.script, 3, [&](auto& key) {
         io.flag(key.key.extended);

@@ -32,7 +32,7 @@ struct CarriedScreen {
 };
 
 struct CarriedState {
-    static constexpr std::uint16_t kVersion = 3;
+    static constexpr std::uint16_t kVersion = 4;
     static constexpr std::size_t kHistoryEntries = 10;
 
     CarriedScreen screen;
@@ -76,6 +76,7 @@ struct CarriedState {
     std::optional<std::string> key_log;
     std::optional<std::string> printer;
     std::optional<std::string> cwd_file;
+    bool deletes_to_trash = false;  // as the session decided it at its start
     bool scripted = false;
     std::vector<ScriptKey> script;
 };

@@ -56,6 +56,7 @@ CarriedState capture_carried_state(const ProgramState& state, const ProgramOptio
     cs.key_log = options.key_log;
     cs.printer = options.printer;
     cs.cwd_file = options.cwd_file;
+    cs.deletes_to_trash = state.deletes_to_trash;
     cs.scripted = state.keyboard.scripted();
     cs.script = state.keyboard.pending_keys();
     return cs;
@@ -69,6 +70,8 @@ void restore_session_options(const CarriedState& carried, ProgramOptions& option
     options.key_log = carried.key_log;
     options.printer = carried.printer;
     options.cwd_file = carried.cwd_file;
+    // The chained program is no longer one-shot: the choice made at the start holds on.
+    options.trash = carried.deletes_to_trash;
     options.rows = carried.screen.rows;
     options.tail.reset();
     options.drives.clear();

@@ -87,7 +87,7 @@ TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
     const std::string manual = read_file(std::string(TUVO_SOURCE_DIR) + "/docs/tuvo.1");
     for (const std::string option :
          {"--drive", "--printer", "--rows", "--cwd-file", "--headless", "--keys", "--keys-file",
-          "--dump", "--dump-attrs", "--key-log", "--help", "--version"}) {
+          "--dump", "--dump-attrs", "--key-log", "--trash", "--no-trash", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
         std::string roff;
         for (const char c : option) {
@@ -96,7 +96,8 @@ TEST(ProgramOptions, HelpNamesEveryOptionTheManualDocuments) {
         }
         EXPECT_NE(manual.find(roff), std::string::npos) << option << " is not in the manual";
     }
-    for (const std::string line : {"TUVO_DRIVES", "TUVO_PRINTER", "TUVO_CWD_FILE", "man tuvo"})
+    for (const std::string line : {"TUVO_DRIVES", "TUVO_PRINTER", "TUVO_CWD_FILE", "TUVO_TRASH",
+                                   "XDG_DATA_HOME", "man tuvo"})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     // The typed-ahead keys of a key script, in the help, the manual and the README.
     const std::string readme = read_file(std::string(TUVO_SOURCE_DIR) + "/README.md");

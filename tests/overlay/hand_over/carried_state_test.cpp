@@ -31,6 +31,7 @@ CarriedState sample_state() {
     cs.drives = {{'C', "/", "", "\\TMP"}, {'D', "/home/me", "WORK", "\\"}};
     cs.current_drive = 'D';
     cs.dump = "-";
+    cs.deletes_to_trash = true;
     cs.scripted = true;
     cs.script = {{Key::character('A'), false}, {Key::ext(scan::ctrl_function_key(5)), true}};
     return cs;
@@ -54,6 +55,7 @@ TEST(CarriedState, EveryFieldSurvivesTheRoundTrip) {
     ASSERT_EQ(decoded->drives.size(), 2u);
     EXPECT_EQ(decoded->drives[1].label, "WORK");
     EXPECT_EQ(decoded->dump, std::optional<std::string>("-"));
+    EXPECT_TRUE(decoded->deletes_to_trash);
     ASSERT_EQ(decoded->script.size(), 2u);
     EXPECT_EQ(decoded->script[1].key, Key::ext(scan::ctrl_function_key(5)));
     EXPECT_TRUE(decoded->script[1].eager);
