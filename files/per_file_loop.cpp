@@ -235,11 +235,13 @@ void run_per_file_command(ProgramState& state, ExecutionContext& context,
     bool confirm = context.has(SwitchId::confirm);
     const std::string op = op_name(context);
     PassDirectories directories(state, &context.directory_views);
+    ProgressLine::Pass progress(state.progress, op, state.file_list.count());
     for (std::size_t index = 1; index <= state.file_list.count(); ++index) {
         state.file_list.current = index;
         FileTask task(state, context,
                       current_file(state, index, context.input_drive, context.input_path));
         task.directories = &directories;
+        progress.at_file(index, task.file.name12());
         if (confirm) {
             const ConfirmAnswer answer = ask_confirm(state.screen, state.keyboard,
                                                      op + " " + task.file.full_specification());

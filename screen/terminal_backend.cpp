@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "platform/cp437.h"
@@ -98,8 +99,10 @@ class TerminalBackend final : public Backend {
         bool repaint_all = !shown_valid_ || rows != shown_rows_;
         for (int row = 1; row <= rows; ++row) {
             bool changed = repaint_all;
+            const bool covered = row == overlay_row_;
             for (int col = 1; col <= kColumns; ++col) {
-                const Cell& cell = screen.cell(col, row);
+                const Cell& cell =
+                    covered ? overlay_[static_cast<std::size_t>(col - 1)] : screen.cell(col, row);
                 Cell& shown = shown_cell(col, row);
                 if (!(shown == cell)) {
                     shown = cell;
@@ -156,6 +159,14 @@ class TerminalBackend final : public Backend {
             }
         }
     }
+
+    void set_overlay(int row, std::span<const Cell> cells) override {
+        overlay_row_ = row;
+        overlay_.fill(Cell{});
+        std::copy_n(cells.begin(), std::min(cells.size(), overlay_.size()), overlay_.begin());
+    }
+    void clear_overlay() override { overlay_row_ = 0; }
+    bool overlay_shown() const override { return overlay_row_ != 0; }
 
     bool interactive() const override { return true; }
     int max_rows() const override { return size_.rows >= Screen::kMaxRows ? Screen::kMaxRows : 25; }
@@ -391,6 +402,8 @@ class TerminalBackend final : public Backend {
     int cursor_col_ = 1;
     int cursor_row_ = 1;
     std::uint64_t bells_ = 0;  // the screen's bell count when last shown
+    int overlay_row_ = 0;      // 0: no overlay
+    std::array<Cell, kColumns> overlay_{};
 
     int colours_ = 0;  // 0: monochrome
     bool modes_set_ = false;
