@@ -129,23 +129,28 @@ ProgressLine::Piece::~Piece() {
 }
 
 void ProgressLine::at_file(std::size_t index, std::string_view name) {
+    slow_down();
     view_.file = index;
     view_.name = std::string(name);
-    check();
+    if (settings_.shown) check(wall_ms());
 }
 
 void ProgressLine::advance(std::uint64_t done) {
+    slow_down();
     view_.done = done;
-    if (settings_.shown) estimate_.record(work_ms(wall_ms()), done);
-    check();
+    if (!settings_.shown) return;
+    const std::int64_t wall = wall_ms();
+    estimate_.record(work_ms(wall), done);
+    check(wall);
 }
 
-void ProgressLine::check() {
+void ProgressLine::slow_down() const {
     if (settings_.slow_checks_ms > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settings_.slow_checks_ms));
     }
-    if (!settings_.shown) return;
-    const std::int64_t wall = wall_ms();
+}
+
+void ProgressLine::check(std::int64_t wall) {
     if (wall - began_ms_ < settings_.after_ms) return;
     if (drawn_ && wall - drawn_ms_ < kRedrawMs) return;
     draw(wall);

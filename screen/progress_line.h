@@ -103,7 +103,9 @@ class ProgressLine {
 
     void at_file(std::size_t index, std::string_view name);
     void advance(std::uint64_t done);
-    void check();
+    // The test interface's slow work: the time a unit of work takes before its check.
+    void slow_down() const;
+    void check(std::int64_t wall);
     void paused(bool on);
     std::int64_t wall_ms() const;
     std::int64_t work_ms(std::int64_t wall) const { return wall - paused_total_ms_; }
