@@ -60,7 +60,9 @@ std::string progress_text(const ProgressView& view) {
             parts.push_back(platform::format_duration(*view.seconds_left) + " left");
     }
     if (view.file > 0) {
-        parts.push_back("file " + std::to_string(view.file) + " of " + std::to_string(view.files));
+        std::string which = view.unit + " " + std::to_string(view.file);
+        if (view.files > 0) which += " of " + std::to_string(view.files);
+        parts.push_back(std::move(which));
     }
     std::string text = " " + joined(parts, "  ");
     if (text.size() > static_cast<std::size_t>(Screen::kColumns)) text = " " + joined(parts, " ");
@@ -84,13 +86,15 @@ ProgressLine::~ProgressLine() {
     if (settings_.shown) keyboard_.set_pause_listener({});
 }
 
-ProgressLine::Pass::Pass(ProgressLine& line, std::string_view verb, std::size_t files)
+ProgressLine::Pass::Pass(ProgressLine& line, std::string_view verb, std::size_t files,
+                         std::string_view unit)
     : line_(line), owner_(!line.pass_) {
     if (!owner_) return;
     line_.pass_ = true;
     line_.view_ = ProgressView{};
     line_.view_.verb = std::string(verb);
     line_.view_.files = files;
+    line_.view_.unit = std::string(unit);
     line_.began_ms_ = line_.wall_ms();
     line_.paused_total_ms_ = 0;
 }

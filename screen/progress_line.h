@@ -40,7 +40,8 @@ struct ProgressView {
     std::uint64_t done = 0;
     std::optional<std::uint64_t> total;  // bytes, when known
     std::size_t file = 0;                // the file of a pass, from 1; 0: no pass
-    std::size_t files = 0;               // the files the pass found
+    std::size_t files = 0;               // the files the pass found; 0: not known
+    std::string unit = "file";           // what a pass goes over
     std::optional<double> rate;          // bytes a second
     std::optional<std::int64_t> seconds_left;
     bool paused = false;
@@ -61,10 +62,12 @@ class ProgressLine {
     ProgressLine& operator=(const ProgressLine&) = delete;
     ~ProgressLine();
 
-    // A command's pass over the files it found: each file's piece tells which it is.
+    // A command's pass over the files it found (`files`, 0 when not known beforehand), or
+    // over other units (directories): each file's piece tells which it is.
     class Pass {
       public:
-        Pass(ProgressLine& line, std::string_view verb, std::size_t files);
+        Pass(ProgressLine& line, std::string_view verb, std::size_t files,
+             std::string_view unit = "file");
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
         ~Pass();

@@ -52,6 +52,14 @@ TEST(ProgressLine, TextTellsWhatHowFarHowFastAndHowLong) {
     long_line.seconds_left = 359999;
     long_line.file = 123456;
     long_line.files = 999999;
+    ProgressView scan;
+    scan.verb = "Scan";
+    scan.name = "\\SRC\\LIB";
+    scan.unit = "directory";
+    scan.file = 14;
+    ProgressView duplicates = scan;
+    duplicates.verb = "Duplicates in";
+    duplicates.files = 50;
     ProgressView empty = copy;
     empty.total = 0;
     empty.done = 0;
@@ -64,6 +72,8 @@ TEST(ProgressLine, TextTellsWhatHowFarHowFastAndHowLong) {
         {paused, " Copy BIG.DAT  15 MB of 190 MB  7%  paused, press a key  file 3 of 12"},
         {no_total, " Copy BIG.DAT  15 MB  11.3 MB/s"},
         {pass, " Delete OLD.TXT  file 7 of 10000"},
+        {scan, " Scan \\SRC\\LIB  directory 14"},
+        {duplicates, " Duplicates in \\SRC\\LIB  directory 14 of 50"},
         {long_line,
          std::string(" Copy BIG.DAT 9,000 GB of 9,999 GB 90% 999.9 MB/s 99:59:59 left file 123456 "
                      "of 999999")
