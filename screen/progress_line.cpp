@@ -91,6 +91,7 @@ ProgressLine::Pass::Pass(ProgressLine& line, std::string_view verb, std::size_t 
     : line_(line), owner_(!line.pass_) {
     if (!owner_) return;
     line_.pass_ = true;
+    if (!line_.settings_.shown) return;
     line_.view_ = ProgressView{};
     line_.view_.verb = std::string(verb);
     line_.view_.files = files;
@@ -111,6 +112,8 @@ ProgressLine::Piece::Piece(ProgressLine& line, std::string_view verb, std::strin
     if (!owner_) return;
     ProgressLine& l = line_;
     l.piece_ = true;
+    // Nothing is kept for a line that is never shown: its checks cost a test and a branch.
+    if (!l.settings_.shown) return;
     const std::int64_t wall = l.wall_ms();
     if (!l.pass_) {
         l.view_ = ProgressView{};
@@ -134,15 +137,16 @@ ProgressLine::Piece::~Piece() {
 
 void ProgressLine::at_file(std::size_t index, std::string_view name) {
     slow_down();
+    if (!settings_.shown) return;
     view_.file = index;
     view_.name = std::string(name);
-    if (settings_.shown) check(wall_ms());
+    check(wall_ms());
 }
 
 void ProgressLine::advance(std::uint64_t done) {
     slow_down();
-    view_.done = done;
     if (!settings_.shown) return;
+    view_.done = done;
     const std::int64_t wall = wall_ms();
     estimate_.record(work_ms(wall), done);
     check(wall);
