@@ -166,6 +166,9 @@ TEST(ProgressLineTerminal, ShowsOnceACopyHasRunHalfASecondThenLeavesTheScreenAsI
     EXPECT_TRUE(line.starts_with(" Copy BIG.DAT  ")) << line;
     EXPECT_NE(line.find(" of 12 MB  "), std::string::npos) << line;
     EXPECT_NE(line.find(" MB/s  "), std::string::npos) << line;
+    // Black on light grey, the whole row.
+    const std::string attributed = tuvo.session().capture(true);
+    EXPECT_NE(attributed.find("\x1b[30m\x1b[47m Copy BIG.DAT  "), std::string::npos) << attributed;
     ASSERT_TRUE(tuvo.copied(c, 12 * kMB)) << tuvo.session().capture();
     EXPECT_EQ(tuvo.last_row(), "");
 }
