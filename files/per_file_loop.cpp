@@ -524,7 +524,10 @@ ActionOutcome move_file(FileTask& task) {
         // mv moves it, by a complete copy and the input's deletion.
         const std::span<char> buffer(reinterpret_cast<char*>(task.state.copy_buffer.data()),
                                      task.state.copy_buffer.size());
-        status = platform::move_by_copying(*from, *to, buffer, [&] {
+        ProgressLine::Piece progress(task.state.progress, "Move", task.file.name12(),
+                                     task.file.bytes);
+        status = platform::move_by_copying(*from, *to, buffer, [&](std::uint64_t moved) {
+            progress.advance(moved);
             stopped = task.state.keyboard.break_requested();
             return stopped;
         });
