@@ -1,7 +1,8 @@
 // The progress line: its text; in a real terminal its appearance once a copy
-// has run half a second, its word while Ctrl+S holds the copy, and the screen
-// after the copy, cell for cell the screen of a run without the line; its
-// absence from headless dumps and pipe runs.
+// has run half a second and during a search over the tree, its word while
+// Ctrl+S holds the copy, and the screen after the work, cell for cell the
+// screen of a run without the line; its absence from headless dumps and pipe
+// runs.
 //
 // The copy is slowed by the test interface's --slow-checks, or held by Ctrl+S:
 // typed with the command behind an "x" (which the check before the file
@@ -177,14 +178,15 @@ TEST(ProgressLineTerminal, SaysWhenCtrlSHoldsTheCopyAndLeavesTheSameScreen) {
     SKIP_WITHOUT_TMUX();
     TempDir c;
     big_file(c, 8 * kMB);
-    TuvoInPane tuvo(c, "");
+    // The line after a second and a half, which the held copy reaches only while held.
+    TuvoInPane tuvo(c, "--progress-after 1500");
     ASSERT_TRUE(tuvo.started()) << tuvo.session().capture();
     tuvo.session().send_keys({"OUT\\=BIG.DAT", "Enter", "x", "C-s"});
     ASSERT_TRUE(tuvo.session().wait_for_text("Copy C:\\BIG", kWait));
-    // Held before half a second: no line.
-    std::this_thread::sleep_for(700ms);
+    // Held before its time: no line.
+    std::this_thread::sleep_for(1700ms);
     EXPECT_EQ(tuvo.last_row(), "");
-    // A key goes on; the next Ctrl+S holds the copy past half a second.
+    // A key goes on; the next Ctrl+S holds the copy past its time.
     tuvo.session().send_keys({"y", "C-s"});
     ASSERT_TRUE(tuvo.last_row_holds("paused, press a key")) << tuvo.session().capture();
     const std::string paused = tuvo.last_row();
@@ -199,6 +201,36 @@ TEST(ProgressLineTerminal, SaysWhenCtrlSHoldsTheCopyAndLeavesTheSameScreen) {
     EXPECT_EQ(with, without);
     EXPECT_EQ(screen_after_copy("--slow-checks 300", false),
               screen_after_copy("--slow-checks 300 --no-progress", false));
+}
+
+// The screen a text search over the tree leaves: a big file in a subdirectory.
+std::string screen_after_tree_search(const TempDir& c, const std::string& options,
+                                     std::string* line) {
+    TuvoInPane tuvo(c, "--slow-checks 100 " + options);
+    if (!tuvo.started()) return "not started";
+    tuvo.session().send_keys({"/TD/NW", "Enter"});
+    if (!tuvo.session().wait_for_text("C}/TD/NW", kWait)) return "no tree";
+    tuvo.session().send_keys({"*.*/TFzzqq/UT", "Enter", "a"});
+    if (line != nullptr) {
+        if (!tuvo.last_row_holds(" left  file 1 of 2")) return "no line";
+        *line = tuvo.last_row();
+    }
+    if (!tuvo.session().wait_for_text("\\SRC\\LOG1", kWait) ||
+        !test::wait_until([&] { return tuvo.session().capture_rows()[10] == "C}"; }, kWait))
+        return "not searched:\n" + tuvo.session().capture();
+    return tuvo.session().capture(true);
+}
+
+TEST(ProgressLineTerminal, ShowsDuringASearchOverTheTree) {
+    SKIP_WITHOUT_TMUX();
+    TempDir c;
+    c.write("SRC/LOG1.TXT", std::string(6 * kMB, 'y'));
+    c.write("SRC/NOTE.TXT", "zzqq\r\n");
+    std::string line;
+    const std::string with = screen_after_tree_search(c, "", &line);
+    EXPECT_TRUE(line.starts_with(" Search LOG1.TXT  ")) << line;
+    EXPECT_NE(line.find(" of 6,144 KB  "), std::string::npos) << line;
+    EXPECT_EQ(with, screen_after_tree_search(c, "--no-progress", nullptr));
 }
 
 TEST(ProgressLineProgram, NeverInHeadlessDumpsNorPipeRuns) {
