@@ -386,8 +386,16 @@ class OneCopy {
     Step copy_blocks(const DosFile& in, DosFile& out, std::uint64_t& position, bool fresh) {
         platform::FileTransfer transfer(in, out);
         if (fresh && input_facts_) transfer.keep_holes(*input_facts_);
+        const std::uint64_t start = position;
+        // A size of 0 at open is no size (the kernel's own files) or a piece too short to show.
+        const std::uint64_t size = in.size_at_open();
+        ProgressLine::Piece piece(state_.progress, "Copy", task_.file.name12(),
+                                  size > 0 ? std::optional<std::uint64_t>(size) : std::nullopt);
         switch (transfer.move_all(position, kBlocksPerFirstMove * kBlockSize, block_buffer(state_),
-                                  [this] { return state_.keyboard.break_requested(); })) {
+                                  [this, &piece, &position, start] {
+                                      piece.advance(position - start);
+                                      return state_.keyboard.break_requested();
+                                  })) {
             case platform::TransferEnd::done:
                 return Step::done;
             case platform::TransferEnd::write_error:

@@ -66,7 +66,9 @@ class FileSearch {
         std::optional<platform::BackgroundRead> helper;
         if (parallel) helper.emplace(*file);
         const MatchHandler on_match = [this](const PieceMatch& match) { return show_match(match); };
+        ProgressLine::Piece progress(state.progress, "Search", task_.file.name12(), size);
         for (std::uint64_t offset = 0; offset < size;) {
+            progress.advance(offset);
             if (state.keyboard.break_requested()) {
                 // In the file-list screen Ctrl+C only ends this search.
                 if (!task_.single_file) cancel_command(task_);
@@ -182,7 +184,9 @@ ActionOutcome compare_file(FileTask& task) {
     const std::span<char> output_block = buffer.span().subspan(block);
     std::optional<platform::BackgroundRead> output_reader;
     if (parallel) output_reader.emplace(*output);
+    ProgressLine::Piece progress(state.progress, "Compare", task.file.name12(), longer);
     for (std::uint64_t offset = 0;; offset += block) {
+        progress.advance(offset);
         if (state.keyboard.break_requested()) {
             if (task.single_file) return ActionOutcome::next_file;
             cancel_command(task);

@@ -72,7 +72,9 @@ bool collect_names(ProgramState& state, ExecutionContext& context,
         state.screen.newline();
     };
     const std::vector<TreeDirectory>& directories = state.tree.directories;
+    ProgressLine::Pass progress(state.progress, "Duplicates in", directories.size(), "directory");
     for (std::size_t number = 0; number < directories.size(); ++number) {
+        progress.at_file(number + 1, tree_path(directories[number]));
         if (state.keyboard.break_requested()) {
             quit_command(state, context);
             return false;

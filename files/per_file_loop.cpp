@@ -245,11 +245,13 @@ void run_per_file_command(ProgramState& state, ExecutionContext& context,
     bool confirm = context.has(SwitchId::confirm);
     const std::string op = op_name(context);
     PassDirectories directories(state, &context.directory_views);
+    ProgressLine::Pass progress(state.progress, op, state.file_list.count());
     for (std::size_t index = 1; index <= state.file_list.count(); ++index) {
         state.file_list.current = index;
         FileTask task(state, context,
                       current_file(state, index, context.input_drive, context.input_path));
         task.directories = &directories;
+        progress.at_file(index, task.file.name12());
         if (confirm) {
             const ConfirmAnswer answer = ask_confirm(state.screen, state.keyboard,
                                                      op + " " + task.file.full_specification());
@@ -548,7 +550,10 @@ ActionOutcome move_file(FileTask& task) {
         // mv moves it, by a complete copy and the input's deletion.
         const std::span<char> buffer(reinterpret_cast<char*>(task.state.copy_buffer.data()),
                                      task.state.copy_buffer.size());
-        status = platform::move_by_copying(*from, *to, buffer, [&] {
+        ProgressLine::Piece progress(task.state.progress, "Move", task.file.name12(),
+                                     task.file.bytes);
+        status = platform::move_by_copying(*from, *to, buffer, [&](std::uint64_t moved) {
+            progress.advance(moved);
             stopped = task.state.keyboard.break_requested();
             return stopped;
         });

@@ -361,7 +361,7 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept) {
 }
 
 DosStatus move_by_copying(const Location& from, Location& to, std::span<char> buffer,
-                          const std::function<bool()>& stop) {
+                          const std::function<bool(std::uint64_t)>& stop) {
     const auto from_at = from.at();
     if (!from_at) return DosStatus::other;
     struct stat st {};
@@ -381,7 +381,7 @@ DosStatus move_by_copying(const Location& from, Location& to, std::span<char> bu
     FileTransfer transfer(*input, out);
     transfer.keep_holes(*facts);
     std::uint64_t position = 0;
-    switch (transfer.move_all(position, kMoveChunk, buffer, stop)) {
+    switch (transfer.move_all(position, kMoveChunk, buffer, [&] { return stop(position); })) {
         case TransferEnd::done:
             break;
         case TransferEnd::write_error:

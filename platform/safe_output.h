@@ -139,10 +139,11 @@ DosStatus copy_metadata(const DosFile& input, DosFile& output, Metadata kept = M
 // Moves a regular file to a free name on another file system of its drive, as mv
 // does: a complete copy that keeps the data (holes too), the permissions, owner,
 // group, attributes and times takes the target's name, then the input is deleted.
-// `stop` is asked between blocks; a stop or a failure leaves the input as it was.
+// `stop` is asked between blocks, with the bytes moved so far; a stop or a failure
+// leaves the input as it was.
 // The target's host name is filled in on success; not_same_device for what is not a
 // regular file.
 DosStatus move_by_copying(const Location& from, Location& to, std::span<char> buffer,
-                          const std::function<bool()>& stop);
+                          const std::function<bool(std::uint64_t)>& stop);
 
 }  // namespace tuvo::platform

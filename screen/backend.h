@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "screen/cell.h"
 #include "screen/keys.h"
 
 namespace tuvo {
@@ -59,6 +61,14 @@ class Backend {
     // A look at the keyboard during long work that does not wait: output that has
     // waited long enough for its reader goes out.
     virtual void between_units() {}
+    // A row of cells that later flushes show in place of the screen's row `row`, until it is
+    // taken down: a line that is not part of the screen (the progress of long work), so that
+    // the screen under it stays as it is. Backends that show nothing ignore it.
+    virtual void set_overlay(int /*row*/, std::span<const Cell> /*cells*/) {}
+    // Takes the overlay down: the next flush shows the screen's own row again.
+    virtual void clear_overlay() {}
+    // Whether an overlay is up.
+    virtual bool overlay_shown() const { return false; }
 
     // Takes the screen it shows, for a backend that follows the rows leaving it.
     virtual void attach(Screen&) {}

@@ -90,6 +90,9 @@ Key Keyboard::logged(Key key) {
 // The next key that a waiting read may take, apart from the type-ahead.
 std::optional<Key> Keyboard::read_waiting(int timeout_ms) {
     throw_if_terminated();
+    // A question met during long work is not hidden by the work's progress line; a pause
+    // of the work keeps the line, which says it is paused.
+    if (!holding_) backend_.clear_overlay();
     backend_.flush(screen_);
     if (!script_.empty()) {
         const Key key = script_.front().key;
@@ -168,11 +171,22 @@ bool Keyboard::break_requested() {
     auto key = read_not_waiting();
     if (!key) return false;
     if (key->is(ascii::kCtrlS)) {
+        holding_ = true;
+        if (pause_listener_) pause_listener_(true);
+        const auto went_on = [this] {
+            holding_ = false;
+            if (pause_listener_) pause_listener_(false);
+        };
         try {
             key = read_waiting(-1);
         } catch (const Terminated&) {
+            went_on();
             return true;  // a signal during the pause ends the work as Ctrl+C does
+        } catch (...) {
+            went_on();
+            throw;
         }
+        went_on();
     }
     return key->is(ascii::kCtrlC);
 }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <stdexcept>
@@ -87,6 +88,11 @@ class Keyboard {
     // termination signal has been caught (the work then ends as at Ctrl+C); any other
     // key is dropped.
     bool break_requested();
+    // Told with true when Ctrl+S holds long work in break_requested() and with false when
+    // the work goes on (the progress line says so); an empty listener: nobody is told.
+    void set_pause_listener(std::function<void(bool)> listener) {
+        pause_listener_ = std::move(listener);
+    }
     // After output: a typed key becomes type-ahead; Ctrl+S pauses until the next key,
     // which is discarded.
     void look_ahead();
@@ -120,6 +126,8 @@ class Keyboard {
     bool scripted_ = false;
     std::uint8_t last_scan_ = 0;
     std::ostream* log_ = nullptr;
+    std::function<void(bool)> pause_listener_;
+    bool holding_ = false;  // long work waits for the key that ends a Ctrl+S pause
 };
 
 }  // namespace tuvo

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,8 +115,10 @@ class TerminalBackend final : public Backend {
         int rows = std::clamp(screen.rows(), 1, Screen::kMaxRows);
         const bool switched = shown_valid_ && rows != shown_rows_;
         for (int row = 1; row <= rows; ++row) {
+            const bool covered = row == overlay_row_;
             for (int col = 1; col <= kColumns; ++col)
-                shown_cell(col, row) = screen.cell(col, row);
+                shown_cell(col, row) =
+                    covered ? overlay_[static_cast<std::size_t>(col - 1)] : screen.cell(col, row);
         }
         shown_rows_ = rows;
         shown_valid_ = true;
@@ -169,6 +172,14 @@ class TerminalBackend final : public Backend {
             }
         }
     }
+
+    void set_overlay(int row, std::span<const Cell> cells) override {
+        overlay_row_ = row;
+        overlay_.fill(Cell{});
+        std::copy_n(cells.begin(), std::min(cells.size(), overlay_.size()), overlay_.begin());
+    }
+    void clear_overlay() override { overlay_row_ = 0; }
+    bool overlay_shown() const override { return overlay_row_ != 0; }
 
     bool interactive() const override { return true; }
     int max_rows() const override { return size_.rows >= Screen::kMaxRows ? Screen::kMaxRows : 25; }
@@ -368,6 +379,8 @@ class TerminalBackend final : public Backend {
     int cursor_row_ = 1;
     std::uint64_t bells_ = 0;    // the screen's bell count when last shown
     std::string shown_message_;  // the request for a larger terminal on show, if any
+    int overlay_row_ = 0;        // 0: no overlay
+    std::array<Cell, kColumns> overlay_{};
 
     bool modes_set_ = false;
     int cursor_colour_ = -1;  // the CGA colour last given to the cursor (-1: the terminal's own)

@@ -5,6 +5,7 @@
 #include "command/vocabulary/options.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -22,9 +23,20 @@ struct OptionSpec {
     void (*apply)(ProgramOptions&, const std::string&);
 };
 
+constexpr int kMostMilliseconds = 60000;
+
+// A count of milliseconds from 0 to a minute; -1 for anything else.
+int milliseconds(const std::string& value) {
+    if (value.empty() || value.size() > 5 ||
+        value.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int number = std::stoi(value);
+    return number <= kMostMilliseconds ? number : -1;
+}
+
 // The options in the order --help lists them; the carried-state descriptor is
 // the chain's own and is not listed.
-const std::array<OptionSpec, 17> kOptions = {{
+const std::array<OptionSpec, 20> kOptions = {{
     {"--drive", OptionKind::value, "L=DIR[:LABEL]",
      "map drive letter L to host directory DIR (repeatable)",
      [](ProgramOptions& o, const std::string& v) { o.drives.push_back(v); }},
@@ -57,6 +69,14 @@ const std::array<OptionSpec, 17> kOptions = {{
      [](ProgramOptions& o, const std::string& v) { o.dump_attrs = v; }},
     {"--key-log", OptionKind::value, "FILE", "write the name of every key read to FILE",
      [](ProgramOptions& o, const std::string& v) { o.key_log = v; }},
+    {"--no-progress", OptionKind::flag, "", "show no progress line during long work",
+     [](ProgramOptions& o, const std::string&) { o.progress = false; }},
+    {"--progress-after", OptionKind::value, "MS",
+     "show the progress line once work has run MS milliseconds (default 500)",
+     [](ProgramOptions& o, const std::string& v) { o.progress_after_ms = milliseconds(v); }},
+    {"--slow-checks", OptionKind::value, "MS",
+     "wait MS milliseconds at every check of long work (for tests)",
+     [](ProgramOptions& o, const std::string& v) { o.slow_checks_ms = milliseconds(v); }},
     {"--help", OptionKind::flag, "", "show this help and exit",
      [](ProgramOptions& o, const std::string&) { o.action = ProgramAction::show_help; }},
     {"-h", OptionKind::flag, "", "",
@@ -116,6 +136,7 @@ std::string program_help() {
         "  TUVO_CWD_FILE  as --cwd-file\n"
         "  TUVO_TRASH     0: as --no-trash\n"
         "  XDG_DATA_HOME  the Trash is $XDG_DATA_HOME/Trash, else ~/.local/share/Trash\n"
+        "  TUVO_NO_PROGRESS  set and not empty: as --no-progress\n"
         "\n"
         "Exit status: 0 done; 1 a one-shot command ended with a numbered message, /QF found\n"
         "a difference, /TF found nothing or a tree left directories out; 2 bad options or a\n"
@@ -154,6 +175,10 @@ bool parse_program_options(const std::vector<std::string>& args, ProgramOptions&
     if (options.action != ProgramAction::run) return true;
     if (options.rows == 0) {
         error = "tuvo: --rows takes 25 or 43";
+        return false;
+    }
+    if (options.progress_after_ms < 0 || options.slow_checks_ms < 0) {
+        error = "tuvo: --progress-after and --slow-checks take milliseconds from 0 to 60000";
         return false;
     }
     if (options.keys && options.keys_file) {

@@ -24,7 +24,10 @@ struct ProgramOptions {
     std::optional<std::string> printer;
     std::optional<std::string> cwd_file;  // --cwd-file FILE: where the last directory is written
     int rows = 25;
-    std::optional<bool> trash;  // --trash, --no-trash: whether a delete moves files to the Trash
+    std::optional<bool> trash;    // --trash, --no-trash: whether a delete moves files to the Trash
+    bool progress = true;         // --no-progress: false
+    int progress_after_ms = 500;  // --progress-after MS
+    int slow_checks_ms = 0;       // --slow-checks MS
     std::optional<std::string> tail;  // the DOS command tail: the words joined by single blanks
     // The inherited memory file that holds the carried state, when the other program chained here.
     std::optional<std::string> carried_state_fd;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/environment.h"
+
 namespace tuvo {
 
 void CommandHistory::record(const std::string& line, HistoryMark mark) {
@@ -25,6 +27,12 @@ ProgramState::ProgramState(std::unique_ptr<Backend> backend_in, int rows,
       backend(std::move(backend_in)),
       screen(rows),
       keyboard(*backend, screen),
+      progress(*backend, screen, keyboard,
+               ProgressSettings{
+                   .shown = options.progress &&
+                            platform::environment_variable("TUVO_NO_PROGRESS").value_or("").empty(),
+                   .after_ms = options.progress_after_ms,
+                   .slow_checks_ms = options.slow_checks_ms}),
       drives(std::move(drives_in)),
       copy_buffer(kCopyBufferSize),
       text_buffer(kTextBufferSize) {

@@ -17,6 +17,7 @@
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
+#include "screen/progress_line.h"
 #include "screen/screen.h"
 #include "system/file_list.h"
 #include "system/settings.h"
@@ -127,6 +128,7 @@ struct ProgramState {
     std::unique_ptr<Backend> backend;
     Screen screen;
     Keyboard keyboard;
+    ProgressLine progress;  // the line that long work shows how far it has come on
     platform::Drives drives;
     Settings settings;
     CommandHistory history;

@@ -55,7 +55,13 @@ bool scan_from(ProgramState& state, char drive, const std::string& path) {
     const std::string remembered = state.drives.current_directory(drive);
     if (path != "." && !make_current_directory(state, drive, path)) return false;
     const auto start = state.drives.resolve_directory(drive, "");
-    if (start) scan_tree(state.drives, *start, state.tree);
+    if (start) {
+        ProgressLine::Pass progress(state.progress, "Scan", 0, "directory");
+        scan_tree(state.drives, *start, state.tree,
+                  [&progress](std::size_t reached, std::string_view directory) {
+                      progress.at_file(reached, directory);
+                  });
+    }
     (void)state.drives.change_directory(drive, remembered);
     return start.ok();
 }

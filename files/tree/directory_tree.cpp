@@ -22,11 +22,20 @@ std::string child_path(const std::string& parent, const std::string& name) {
     return parent == "\\" ? "\\" + name : parent + "\\" + name;
 }
 
+// A directory the table had no room for.
+struct LeftOut {
+    std::string dos_path;
+    std::string host_path;
+};
+
 // The directories the table had no room for, with every directory below them.
-std::size_t count_left_out(const std::vector<std::string>& host_paths) {
-    std::size_t count = host_paths.size();
-    for (const std::string& host_path : host_paths)
-        count += platform::count_directories_below(host_path);
+std::size_t count_left_out(const std::vector<LeftOut>& directories, std::size_t reached,
+                           const ScanProgress& progress) {
+    std::size_t count = directories.size();
+    for (const LeftOut& directory : directories) {
+        if (progress) progress(reached + count, directory.dos_path);
+        count += platform::count_directories_below(directory.host_path);
+    }
     return count;
 }
 
@@ -41,15 +50,16 @@ void append_in_pre_order(std::vector<ScanEntry>& scan, std::size_t index, TreeTa
 }  // namespace
 
 void scan_tree(const platform::Drives& drives, const platform::DosDirectory& start,
-               TreeTable& table) {
+               TreeTable& table, const ScanProgress& progress) {
     std::vector<ScanEntry> scan;
     scan.reserve(TreeTable::kCapacity);
     scan.push_back({TreeDirectory{start.dos_path}, start.host_path, {}});
-    std::vector<std::string> left_out;  // host paths
+    std::vector<LeftOut> left_out;
     // The table grows at its end while it is read from the front: level after level.
     for (std::size_t index = 0; index < scan.size(); ++index) {
         platform::DosDirectory directory{start.drive, scan[index].directory.path,
                                          scan[index].host_path};
+        if (progress) progress(index + 1, directory.dos_path);
         const auto census = platform::take_census(
             drives, directory,
             index == 0 ? platform::CensusStart::any : platform::CensusStart::never_a_link);
@@ -63,7 +73,8 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
                                 sub.host_path,
                                 {}});
             } else {
-                left_out.push_back(sub.host_path);
+                left_out.push_back(
+                    {child_path(directory.dos_path, sub.name.plain()), sub.host_path});
             }
         }
     }
@@ -72,7 +83,7 @@ void scan_tree(const platform::Drives& drives, const platform::DosDirectory& sta
     table.directories.clear();
     table.total_files = 0;
     table.total_bytes = 0;
-    table.left_out = count_left_out(left_out);
+    table.left_out = count_left_out(left_out, scan.size(), progress);
     append_in_pre_order(scan, 0, table);
 }
 

@@ -8,16 +8,23 @@
 // cannot be read stays in the table with nothing counted.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "command/vocabulary/tree_table.h"
 #include "platform/drives.h"
 
 namespace tuvo {
 
+// Told before each directory the scan reads: how many it has reached (from 1) and the
+// directory's DOS path (the progress of a long scan).
+using ScanProgress = std::function<void(std::size_t reached, std::string_view path)>;
+
 // Rebuilds the table from a scan that starts at a directory of a drive.
 void scan_tree(const platform::Drives& drives, const platform::DosDirectory& start,
-               TreeTable& table);
+               TreeTable& table, const ScanProgress& progress = {});
 
 // The line that says how many directories the table left out ("12 directories left out:
 // the tree holds 50"); empty when it holds the whole tree.

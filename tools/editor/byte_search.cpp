@@ -97,7 +97,8 @@ std::size_t find_pattern(std::string_view data, std::string_view pattern, std::s
     return std::string_view::npos;
 }
 
-FileSearch::FileSearch(std::function<bool()> keep_going) : keep_going_(std::move(keep_going)) {}
+FileSearch::FileSearch(std::function<bool(std::uint64_t)> keep_going)
+    : keep_going_(std::move(keep_going)) {}
 
 FileSearchResult FileSearch::find(const platform::DosFile& file, std::uint64_t start,
                                   std::string_view pattern) {
@@ -108,7 +109,7 @@ FileSearchResult FileSearch::find(const platform::DosFile& file, std::uint64_t s
     std::uint64_t buffer_offset = start;  // the file offset of the buffer's first byte
     std::size_t carried = 0;
     for (bool first = true;; first = false) {
-        if (!first && !keep_going_()) {
+        if (!first && !keep_going_(buffer_offset + carried)) {
             result.end = FileSearchResult::End::cancelled;
             return result;
         }

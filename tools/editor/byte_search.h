@@ -37,15 +37,16 @@ class FileSearch {
   public:
     static constexpr std::size_t kBlockSize = 16384;
 
-    // Between two blocks `keep_going` is asked; false abandons the search.
-    explicit FileSearch(std::function<bool()> keep_going);
+    // Between two blocks `keep_going` is asked, with the offset the search has reached;
+    // false abandons the search.
+    explicit FileSearch(std::function<bool(std::uint64_t)> keep_going);
 
     // The first match of a non-empty pattern at or after `start`.
     FileSearchResult find(const platform::DosFile& file, std::uint64_t start,
                           std::string_view pattern);
 
   private:
-    std::function<bool()> keep_going_;
+    std::function<bool(std::uint64_t)> keep_going_;
     std::vector<char> buffer_;
 };
 

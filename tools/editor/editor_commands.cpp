@@ -167,7 +167,13 @@ Step EditorSession::search(SearchKind kind) {
 Step EditorSession::find(std::string_view pattern, std::uint64_t start, char mode) {
     view_.show_message("Searching");
     state_.backend->flush(screen_);
-    FileSearch search([this] { return !keyboard_.break_requested(); });
+    const std::uint64_t size = slot().file().size_at_open();
+    ProgressLine::Piece progress(state_.progress, "Search", slot().name(),
+                                 size > start ? size - start : 0);
+    FileSearch search([this, &progress, start](std::uint64_t reached) {
+        progress.advance(reached - start);
+        return !keyboard_.break_requested();
+    });
     const FileSearchResult result = search.find(slot().file(), start, pattern);
     switch (result.end) {
         case FileSearchResult::End::found: {

@@ -73,7 +73,7 @@ TEST_F(FileSearchTest, FindsMatchesAcrossBlockBordersAndAtTheEnd) {
     content.replace(content.size() - 4, 4, "TAIL");
     const platform::DosFile file = file_of(content);
     int between_blocks = 0;
-    FileSearch search([&] {
+    FileSearch search([&](std::uint64_t) {
         ++between_blocks;
         return true;
     });
@@ -98,7 +98,7 @@ TEST_F(FileSearchTest, FindsMatchesAcrossBlockBordersAndAtTheEnd) {
 TEST_F(FileSearchTest, AbandonedBetweenBlocks) {
     const platform::DosFile file = file_of(std::string(4 * FileSearch::kBlockSize, 'x') + "END");
     int asked = 0;
-    FileSearch search([&] { return ++asked < 2; });
+    FileSearch search([&](std::uint64_t) { return ++asked < 2; });
     EXPECT_EQ(search.find(file, 0, "END").end, FileSearchResult::End::cancelled);
     EXPECT_EQ(asked, 2);
 }
