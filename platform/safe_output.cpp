@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -95,6 +96,24 @@ host::UniqueFd create_temporary(int directory, std::string& name) {
 std::shared_ptr<const DriveDirectory> directory_of(const Location& output) {
     if (output.directory_handle != nullptr) return output.directory_handle;
     return std::make_shared<const DriveDirectory>(DriveDirectory::open("", output.host_directory));
+}
+
+// Copies the whole of `input` into `output`, holes kept, and cuts the output at its end.
+DosStatus copy_whole(const DosFile& input, DosFile& output, const FileFacts& facts,
+                     std::span<char> buffer, const std::function<bool(std::uint64_t)>& stop) {
+    FileTransfer transfer(input, output);
+    transfer.keep_holes(facts);
+    std::uint64_t position = 0;
+    switch (transfer.move_all(position, kMoveChunk, buffer, [&] { return stop(position); })) {
+        case TransferEnd::done:
+            break;
+        case TransferEnd::write_error:
+            return DosStatus::disk_full;
+        case TransferEnd::read_error:
+        case TransferEnd::stopped:
+            return DosStatus::other;
+    }
+    return output.set_size(position);
 }
 
 }  // namespace
@@ -202,19 +221,9 @@ Result<ReplacementFile> ReplacementFile::begin_append(const Location& output,
     DosFile& copy = begun->file();
     if (ioctl(copy.host_descriptor(), FICLONE, present.host_descriptor()) != 0) {
         if (present.size_at_open() > kLargestCopiedAppend) return DosStatus::not_same_device;
-        FileTransfer transfer(present, copy);
-        transfer.keep_holes(present.facts_at_open());
-        std::uint64_t position = 0;
-        switch (transfer.move_all(position, kMoveChunk, buffer, [] { return false; })) {
-            case TransferEnd::done:
-                break;
-            case TransferEnd::write_error:
-                return DosStatus::disk_full;
-            case TransferEnd::read_error:
-            case TransferEnd::stopped:
-                return DosStatus::other;
-        }
-        if (const DosStatus sized = copy.set_size(position); sized != DosStatus::ok) return sized;
+        const DosStatus copied = copy_whole(present, copy, present.facts_at_open(), buffer,
+                                            [](std::uint64_t) { return false; });
+        if (copied != DosStatus::ok) return copied;
     }
     (void)copy_metadata(present, copy, Metadata::moved);
     return begun;
@@ -378,19 +387,9 @@ DosStatus move_by_copying(const Location& from, Location& to, std::span<char> bu
     auto replacement = ReplacementFile::begin(to, &source, &*facts, NewOutput::moved);
     if (!replacement) return replacement.status();
     DosFile& out = replacement->file();
-    FileTransfer transfer(*input, out);
-    transfer.keep_holes(*facts);
-    std::uint64_t position = 0;
-    switch (transfer.move_all(position, kMoveChunk, buffer, [&] { return stop(position); })) {
-        case TransferEnd::done:
-            break;
-        case TransferEnd::write_error:
-            return DosStatus::disk_full;
-        case TransferEnd::read_error:
-        case TransferEnd::stopped:
-            return DosStatus::other;
-    }
-    if (const DosStatus sized = out.set_size(position); sized != DosStatus::ok) return sized;
+    if (const DosStatus copied = copy_whole(*input, out, *facts, buffer, stop);
+        copied != DosStatus::ok)
+        return copied;
     (void)copy_metadata(*input, out, Metadata::moved);
     out.keep_attributes();
     if (const DosStatus committed = replacement->commit(); committed != DosStatus::ok) {
