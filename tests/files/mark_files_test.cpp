@@ -13,20 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult run_in(const TempDir& c, const std::string& tail, const std::string& keys,
-                 std::vector<std::string> more = {}) {
-    RunOptions options = drive_c_options(c);
-    options.args.insert(options.args.end(), more.begin(), more.end());
-    options.args.push_back(tail);
-    options.keys = keys;
-    return run_tuvo(options);
-}
-
 TEST(MarkStep, EscWithNothingMarkedProcessesNothing) {
     TempDir c;
     c.write("A.TXT", "a");
     c.write("B.TXT", "b");
-    run_in(c, "*.TXT /DE /MK", "{Esc}");
+    run_tail_on_c(c, "*.TXT /DE /MK", "{Esc}");
     EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
     EXPECT_TRUE(fs::exists(c.path() / "B.TXT"));
 }
@@ -36,7 +27,7 @@ TEST(MarkStep, OnlyTheMarkedFilesAreProcessed) {
     c.write("A.TXT", "a");
     c.write("B.TXT", "b");
     c.write("C.TXT", "c");
-    const RunResult result = run_in(c, "*.TXT /DE /MK", "{Down}{Ins}{Ins}{Esc}");
+    const RunResult result = run_tail_on_c(c, "*.TXT /DE /MK", "{Down}{Ins}{Ins}{Esc}");
     EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "B.TXT"));
     EXPECT_FALSE(fs::exists(c.path() / "C.TXT"));
@@ -47,7 +38,7 @@ TEST(MarkStep, CtrlCCancelsTheCommandAndItsOtherOperands) {
     TempDir c;
     c.write("A.TXT", "a");
     c.write("B.BAK", "b");
-    run_in(c, "*.TXT,*.BAK /DE /MK", "{Ins}{Ctrl+C}{Ins}{Esc}");
+    run_tail_on_c(c, "*.TXT,*.BAK /DE /MK", "{Ins}{Ctrl+C}{Ins}{Esc}");
     EXPECT_TRUE(fs::exists(c.path() / "A.TXT"));
     EXPECT_TRUE(fs::exists(c.path() / "B.BAK"));
 }

@@ -209,4 +209,13 @@ RunOptions drive_c_options(const TempDir& c) {
     return options;
 }
 
+RunResult run_tail_on_c(const TempDir& c, const std::string& tail, const std::string& keys,
+                        const std::vector<std::string>& more) {
+    RunOptions options = drive_c_options(c);
+    options.args.insert(options.args.end(), more.begin(), more.end());
+    options.args.push_back(tail);
+    options.keys = keys;
+    return run_tuvo(options);
+}
+
 }  // namespace tuvo::test

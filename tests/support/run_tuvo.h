@@ -65,4 +65,8 @@ std::string read_file(const std::filesystem::path& path);
 // The options of a run with drive C: on the directory, which is also the working directory.
 RunOptions drive_c_options(const TempDir& c);
 
+// The program over drive C: with a command tail and a key script; `more` are further options.
+RunResult run_tail_on_c(const TempDir& c, const std::string& tail, const std::string& keys,
+                        const std::vector<std::string>& more = {});
+
 }  // namespace tuvo::test
