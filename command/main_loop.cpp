@@ -11,6 +11,7 @@
 #include "command/commands.h"
 #include "command/shell/shell_command.h"
 #include "command/vocabulary/line_split.h"
+#include "command/vocabulary/messages.h"
 #include "command/vocabulary/prompt.h"
 #include "files/command_file.h"
 #include "files/line_reader.h"

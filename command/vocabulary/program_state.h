@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "command/vocabulary/file_list.h"
 #include "command/vocabulary/options.h"
+#include "command/vocabulary/settings.h"
 #include "command/vocabulary/tree_table.h"
 #include "files/command_file.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "system/file_list.h"
-#include "system/settings.h"
 
 namespace tuvo {
 
