@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "command/vocabulary/command_file_interface.h"
 #include "command/vocabulary/file_list.h"
 #include "command/vocabulary/options.h"
 #include "command/vocabulary/settings.h"
 #include "command/vocabulary/tree_table.h"
-#include "files/command_file.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
