@@ -2,13 +2,14 @@
 // records in the order a directory gives them, sorted by name, re-sorted by
 // size, extension and date, and reversed. Prints the time of each step, the
 // mean over many rounds, in microseconds.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
 
+#include "command/vocabulary/file_list.h"
 #include "platform/attributes.h"
-#include "system/file_list.h"
 
 namespace {
 

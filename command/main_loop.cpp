@@ -11,13 +11,14 @@
 #include "command/commands.h"
 #include "command/shell/shell_command.h"
 #include "command/vocabulary/line_split.h"
+#include "command/vocabulary/messages.h"
 #include "command/vocabulary/prompt.h"
-#include "files/command_file.h"
 #include "files/line_reader.h"
 #include "platform/termination.h"
 #include "platform/text.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
+#include "system/command_file.h"
 #include "system/config.h"
 
 namespace tuvo {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/file_entry.h"
 #include "command/vocabulary/program_state.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 

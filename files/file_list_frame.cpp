@@ -7,8 +7,8 @@
 
 #include <array>
 
+#include "command/vocabulary/file_entry.h"
 #include "files/list_browser.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command/viewer/display_print.h"
+#include "command/vocabulary/file_entry.h"
 #include "files/compare_search.h"
 #include "files/file_list_frame.h"
 #include "files/list_browser.h"
@@ -19,7 +20,6 @@
 #include "screen/field_entry.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
-#include "system/file_entry.h"
 #include "system/file_search.h"
 #include "tools/editor/editor.h"
 

@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
+#include "command/vocabulary/file_entry.h"
 #include "command/vocabulary/report.h"
 #include "files/file_list_screen.h"
 #include "platform/text.h"
 #include "screen/questions.h"
 #include "system/disks.h"
-#include "system/file_entry.h"
 #include "system/file_search.h"
 
 namespace tuvo {

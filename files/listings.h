@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "command/vocabulary/execution_context.h"
-#include "system/file_entry.h"
+#include "command/vocabulary/file_entry.h"
 
 namespace tuvo {
 

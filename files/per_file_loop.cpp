@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/vocabulary/command_table.h"
+#include "command/vocabulary/filespec.h"
 #include "files/mark_files.h"
 #include "files/trash_delete.h"
 #include "platform/attributes.h"
@@ -20,7 +21,6 @@
 #include "screen/field_entry.h"
 #include "screen/questions.h"
 #include "system/file_search.h"
-#include "system/filespec.h"
 
 namespace tuvo {
 namespace {

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "command/vocabulary/execution_context.h"
+#include "command/vocabulary/file_entry.h"
 #include "command/vocabulary/messages.h"
 #include "command/vocabulary/program_state.h"
 #include "command/vocabulary/report.h"
 #include "platform/directory_lookup.h"
 #include "platform/location.h"
 #include "screen/questions.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 

@@ -9,12 +9,12 @@
 
 #include "command/vocabulary/execution_context.h"
 #include "command/vocabulary/messages.h"
-#include "files/command_file.h"
 #include "platform/attributes.h"
 #include "platform/dir_search.h"
 #include "platform/dos_file.h"
 #include "platform/file_trust.h"
 #include "platform/location.h"
+#include "system/command_file.h"
 #include "system/program_files.h"
 
 namespace tuvo {

@@ -1,7 +1,11 @@
 // The spool file's buffered writing and its end.
-#include "files/spool_file.h"
+#include "command/vocabulary/spool_file.h"
+
+#include <string>
 
 #include "command/vocabulary/messages.h"
+#include "command/vocabulary/program_state.h"
+#include "system/drive_services.h"
 
 namespace tuvo {
 
@@ -9,42 +13,59 @@ namespace {
 constexpr char kEndOfFile = 26;
 }
 
+struct SpoolFile::Writing {
+    AppendFile file;
+    std::string buffer;
+};
+
+SpoolFile::SpoolFile() = default;
+SpoolFile::~SpoolFile() = default;
+SpoolFile::SpoolFile(SpoolFile&&) noexcept = default;
+SpoolFile& SpoolFile::operator=(SpoolFile&&) noexcept = default;
+
 bool SpoolFile::open(ProgramState& state, char drive, std::string_view name11) {
-    buffer_.clear();
-    buffer_.reserve(kBufferSize);
-    return file_.open(state.drives, drive, name11);
+    if (!writing_) writing_ = std::make_unique<Writing>();
+    writing_->buffer.clear();
+    writing_->buffer.reserve(kBufferSize);
+    return writing_->file.open(state.drives, drive, name11);
+}
+
+bool SpoolFile::is_open() const {
+    return writing_ && writing_->file.is_open();
 }
 
 void SpoolFile::write_line(ProgramState& state, std::string_view line) {
     if (!is_open()) return;
-    if (buffer_.size() + line.size() + 2 > kBufferSize && !flush(state)) return;
+    std::string& buffer = writing_->buffer;
+    if (buffer.size() + line.size() + 2 > kBufferSize && !flush(state)) return;
     if (line.size() + 2 > kBufferSize) {
-        if (!file_.write(line) || !file_.write("\r\n")) cancel(state);
+        if (!writing_->file.write(line) || !writing_->file.write("\r\n")) cancel(state);
         return;
     }
-    buffer_ += line;
-    buffer_ += "\r\n";
+    buffer += line;
+    buffer += "\r\n";
 }
 
 bool SpoolFile::flush(ProgramState& state) {
-    if (buffer_.empty()) return true;
-    const bool written = file_.write(buffer_);
-    buffer_.clear();
+    std::string& buffer = writing_->buffer;
+    if (buffer.empty()) return true;
+    const bool written = writing_->file.write(buffer);
+    buffer.clear();
     if (!written) cancel(state);
     return written;
 }
 
 void SpoolFile::cancel(ProgramState& state) {
-    file_.close();
-    buffer_.clear();
+    writing_->file.close();
+    writing_->buffer.clear();
     show_message_line(
         state, with_fragment(Message{MessageId::write_error, ""}, Fragment::spooling_canceled));
 }
 
 void SpoolFile::finish(ProgramState& state) {
     if (!is_open()) return;
-    buffer_ += kEndOfFile;
-    if (flush(state)) file_.close();
+    writing_->buffer += kEndOfFile;
+    if (flush(state)) writing_->file.close();
 }
 
 }  // namespace tuvo

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "command/vocabulary/filespec.h"
 #include "command/vocabulary/parser.h"
-#include "system/filespec.h"
 #include "tools/evaluator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,9 +7,11 @@ except command/'s, which are levels of their own):
   0 platform/                  everything that touches Linux
   1 screen/                    cells, windows, keys, the backends
   2 command/vocabulary/        what every command shares: messages, options, the command
-                               table's data, the parser, program state, the execution context
-  3 system/                    file specifications, the file list, selection, drives, disks,
-                               configuration
+                               table's data, the parser, file specifications, the file list
+                               and its entries, the settings, program state, the execution
+                               context and the handles it holds (command file, spool file)
+  3 system/                    selection, file search, drives, disks, configuration, the
+                               program files, the system information
   4 overlay/hand_over/         the carried state and the hand-over between the two programs
   5 files/ tools/              the features: one level, so that they may include each other
     command/shell/             (the file list starts the viewer and the editor, help reads
@@ -54,21 +56,6 @@ LAYER_NAMES = {
     7: "the overlay program",
 }
 
-# Includes against the order that are known, each with its reason. Every one of them must
-# still be there, so that one untied is taken off this list.
-KNOWN_EXCEPTIONS = {
-    # The parse result carries its parsed file specifications, and system/ is where the
-    # parser of file specifications lives.
-    ("command/vocabulary/parser.h", "system/filespec.h"),
-    # Program state holds the file list and the settings by value and owns the command file
-    # being read (its destructor needs the type); the execution context holds the spool file
-    # of its command by value. A forward declaration would make each one a pointer.
-    ("command/vocabulary/program_state.h", "files/command_file.h"),
-    ("command/vocabulary/program_state.h", "system/file_list.h"),
-    ("command/vocabulary/program_state.h", "system/settings.h"),
-    ("command/vocabulary/execution_context.h", "files/spool_file.h"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -84,7 +71,6 @@ def main():
     listed = subprocess.run(["git", "ls-files", "*.cpp", "*.h"], cwd=root, check=True,
                             capture_output=True, text=True).stdout.split()
     offences = []
-    seen_exceptions = set()
     for source in listed:
         source_level = layer_of(source)
         if source_level is None:
@@ -98,15 +84,9 @@ def main():
             included_level = layer_of(included)
             if included_level is None or included_level <= source_level:
                 continue
-            if (source, included) in KNOWN_EXCEPTIONS:
-                seen_exceptions.add((source, included))
-                continue
             offences.append(
                 f"{source}:{number}: includes {included}: {LAYER_NAMES[source_level]} "
                 f"may not include {LAYER_NAMES[included_level]}, a higher layer")
-    for source, included in sorted(set(KNOWN_EXCEPTIONS) - seen_exceptions):
-        offences.append(f"{source}: no longer includes {included}: "
-                        "take it off the known exceptions of scripts/check_layers.py")
     for offence in offences:
         print(offence)
     return 1 if offences else 0

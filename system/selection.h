@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "command/vocabulary/command_table.h"
-#include "system/file_entry.h"
-#include "system/filespec.h"
+#include "command/vocabulary/file_entry.h"
+#include "command/vocabulary/filespec.h"
 
 namespace tuvo {
 

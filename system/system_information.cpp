@@ -8,10 +8,10 @@
 #include <array>
 #include <cctype>
 
+#include "command/vocabulary/file_entry.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "screen/questions.h"
-#include "system/file_entry.h"
 #include "system/file_search.h"
 
 namespace tuvo {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "command/viewer/open_file_source.h"
+#include "command/vocabulary/file_entry.h"
 #include "platform/environment.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "command/vocabulary/parser.h"
 #include "command/vocabulary/program_state.h"
-#include "files/spool_file.h"
+#include "command/vocabulary/spool_file.h"
 #include "platform/directory_lookup.h"
 
 namespace tuvo {

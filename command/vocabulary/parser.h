@@ -12,8 +12,9 @@
 #include <variant>
 
 #include "command/vocabulary/command_table.h"
+#include "command/vocabulary/file_entry.h"
+#include "command/vocabulary/filespec.h"
 #include "command/vocabulary/messages.h"
-#include "system/filespec.h"
 
 namespace tuvo {
 
@@ -24,8 +25,6 @@ struct ParseContext {
     int screen_rows = 25;            // /PL without a number: rows - 1 on the screen
     int printer_page_length = 60;    // /PL without a number with a printer (PAGELN)
 };
-
-enum class SortKey { unsorted = 1, name = 2, size = 3, extension = 4, date_time = 5 };
 
 // A validated command.
 struct ParseResult {

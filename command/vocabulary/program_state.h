@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "command/vocabulary/command_file_interface.h"
+#include "command/vocabulary/file_list.h"
 #include "command/vocabulary/options.h"
+#include "command/vocabulary/settings.h"
 #include "command/vocabulary/tree_table.h"
-#include "files/command_file.h"
 #include "platform/drives.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
 #include "screen/progress_line.h"
 #include "screen/screen.h"
-#include "system/file_list.h"
-#include "system/settings.h"
 
 namespace tuvo {
 

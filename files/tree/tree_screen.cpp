@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
+#include "command/vocabulary/file_entry.h"
 #include "files/list_browser.h"
 #include "files/tree/directory_tree.h"
 #include "files/tree/key_summary.h"
 #include "screen/field_entry.h"
 #include "screen/questions.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 namespace {

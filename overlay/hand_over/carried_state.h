@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "command/vocabulary/settings.h"
 #include "screen/cell.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "system/settings.h"
 
 namespace tuvo {
 

@@ -3,6 +3,7 @@
 
 #include "platform/environment.h"
 #include "platform/program_chain.h"
+#include "system/command_file.h"
 
 namespace tuvo {
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "command/vocabulary/filespec.h"
 #include "command/vocabulary/program_state.h"
 #include "platform/drives.h"
 #include "platform/location.h"
 #include "screen/field_entry.h"
 #include "screen/keys.h"
-#include "system/filespec.h"
 #include "tools/editor/editor_screen.h"
 #include "tools/editor/file_slot.h"
 

@@ -1,6 +1,6 @@
 // Command files: a line cutter over blocks of the file's bytes, and the
 // command file that reads its blocks through the platform layer.
-#include "files/command_file.h"
+#include "system/command_file.h"
 
 #include <optional>
 #include <span>

@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "command/vocabulary/parser.h"
-
 namespace tuvo {
+
+// The key the file list is sorted by; each key has its own layout of the entry.
+enum class SortKey { unsorted = 1, name = 2, size = 3, extension = 4, date_time = 5 };
 
 inline constexpr std::size_t kEntryWidth = 40;
 inline constexpr std::size_t kNameWidth = 12;  // NAME    .EXT

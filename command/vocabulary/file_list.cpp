@@ -1,7 +1,7 @@
 // The file list's storage and its in-place operations: the whole-record sort
 // (order check, quicksort over an explicit stack of ranges, insertion sort for
 // small ranges), reverse by complement, re-sort, removal, refresh and marks.
-#include "system/file_list.h"
+#include "command/vocabulary/file_list.h"
 
 #include <array>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The file list's records: the layouts round-trip and put the name where the
 // browser looks, the text forms of dates and sizes keep their order across
 // their boundaries and fit their fields, and the attribute letters.
-#include "system/file_entry.h"
+#include "command/vocabulary/file_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/attributes.h"
-#include "tests/system/entry_fields.h"
+#include "tests/command/vocabulary/entry_fields.h"
 
 namespace tuvo {
 namespace {

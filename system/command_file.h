@@ -14,23 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "command/vocabulary/command_file_interface.h"
+
 namespace tuvo {
 
 namespace platform {
 class DosFile;
 struct Location;
 }  // namespace platform
-
-class CommandFile {
-  public:
-    virtual ~CommandFile() = default;
-    // Reads the next line into line; false at the end of the file.
-    virtual bool next_line(std::string& line) = 0;
-    // The host path of the file (what a chain through tuvo.ov1 carries to reopen it).
-    virtual const std::string& host_path() const = 0;
-    // The byte offset just after the last line read.
-    virtual std::uint64_t offset() const = 0;
-};
 
 // Reads up to size bytes at offset into buffer; returns how many were read
 // (0 at the physical end or on a read error).

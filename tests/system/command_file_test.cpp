@@ -1,6 +1,6 @@
 // The line cutter of command files: line ends, the 77-character capacity, NUL
 // bytes, Ctrl-Z, block boundaries and resuming at a carried offset.
-#include "files/command_file.h"
+#include "system/command_file.h"
 
 #include <gtest/gtest.h>
 

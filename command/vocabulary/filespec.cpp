@@ -1,5 +1,5 @@
 // The file-specification parser, output-name derivation and file-name forms.
-#include "system/filespec.h"
+#include "command/vocabulary/filespec.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The file entry's layouts as a table of field pieces, and the order-keeping
 // text forms of dates and sizes.
-#include "system/file_entry.h"
+#include "command/vocabulary/file_entry.h"
 
 #include <algorithm>
 #include <cstring>

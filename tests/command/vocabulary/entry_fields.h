@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "command/vocabulary/file_entry.h"
 #include "platform/attributes.h"
-#include "system/file_entry.h"
 
 namespace tuvo::test {
 

@@ -1,6 +1,6 @@
 // The file list's operations: each key sorts by its field, and sort, reverse,
 // re-sort, removal, refresh and marks keep the list and its totals right.
-#include "system/file_list.h"
+#include "command/vocabulary/file_list.h"
 #include "platform/attributes.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/system/entry_fields.h"
+#include "tests/command/vocabulary/entry_fields.h"
 
 namespace tuvo {
 namespace {

@@ -1,5 +1,5 @@
 // The file list every file command walks: up to 500 entries of one directory,
-// each a 40-character record (system/file_entry.h) with its exact byte count
+// each a 40-character record (command/vocabulary/file_entry.h) with its exact byte count
 // beside it, the totals, the current index, the sort key and the descending
 // flag. The storage is reserved once; building, sorting, re-sorting and
 // reversing move records in place.
@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "command/vocabulary/file_entry.h"
 #include "platform/location.h"
-#include "system/file_entry.h"
 
 namespace tuvo {
 

@@ -1,6 +1,6 @@
 // File specifications: the parse into drive, path, patterns and filters; the
 // device words of the output; directory operands; output-name derivation.
-#include "system/filespec.h"
+#include "command/vocabulary/filespec.h"
 
 #include <gtest/gtest.h>
 
