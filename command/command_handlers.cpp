@@ -8,6 +8,8 @@
 #include "files/compare_search.h"
 #include "files/directory_compare.h"
 #include "files/duplicates.h"
+#include "files/file_actions.h"
+#include "files/file_deletion.h"
 #include "files/listings.h"
 #include "files/per_file_loop.h"
 #include "files/run_command_file.h"

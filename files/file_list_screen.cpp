@@ -11,6 +11,7 @@
 #include "command/viewer/display_print.h"
 #include "command/vocabulary/file_entry.h"
 #include "files/compare_search.h"
+#include "files/file_deletion.h"
 #include "files/file_list_frame.h"
 #include "files/list_browser.h"
 #include "files/listings.h"

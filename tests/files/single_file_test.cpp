@@ -11,6 +11,7 @@
 #include "command/execute.h"
 #include "command/vocabulary/program_state.h"
 #include "files/compare_search.h"
+#include "files/file_deletion.h"
 #include "files/per_file_loop.h"
 #include "screen/backend.h"
 #include "screen/keyboard.h"
