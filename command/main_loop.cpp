@@ -20,6 +20,7 @@
 #include "screen/questions.h"
 #include "system/command_file.h"
 #include "system/config.h"
+#include "tools/menus.h"
 
 namespace tuvo {
 namespace {
@@ -56,6 +57,9 @@ class MainLoop {
                     break;
                 case LoopStep::split_input_line:
                     split_input_line();
+                    break;
+                case LoopStep::open_menus:
+                    loop_.resume = open_menus(state_, MenuOrigin::menu_key);
                     break;
                 case LoopStep::end:
                     break;

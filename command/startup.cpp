@@ -7,13 +7,13 @@
 #include <iostream>
 #include <sstream>
 
+#include "command/hand_over/hand_over.h"
 #include "command/main_loop.h"
 #include "command/session.h"
 #include "command/vocabulary/execution_context.h"
 #include "command/vocabulary/messages.h"
 #include "command/vocabulary/prompt.h"
 #include "files/run_command_file.h"
-#include "overlay/hand_over/hand_over.h"
 #include "platform/environment.h"
 #include "platform/private_file.h"
 #include "platform/program_chain.h"

@@ -12,9 +12,9 @@
 
 #include "command/vocabulary/line_split.h"
 #include "files/compare_search.h"
-#include "files/list_browser.h"
 #include "platform/text.h"
 #include "screen/keys.h"
+#include "screen/list_browser.h"
 #include "screen/questions.h"
 #include "system/drive_services.h"
 #include "system/file_search.h"

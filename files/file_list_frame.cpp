@@ -8,7 +8,7 @@
 #include <array>
 
 #include "command/vocabulary/file_entry.h"
-#include "files/list_browser.h"
+#include "screen/list_browser.h"
 
 namespace tuvo {
 namespace {

@@ -5,7 +5,6 @@
 #include "command/vocabulary/prompt.h"
 #include "files/function_key_window.h"
 #include "files/stored_commands.h"
-#include "tools/menus.h"
 
 namespace tuvo {
 
@@ -40,7 +39,7 @@ LoopStep read_keyboard_line(ProgramState& state) {
                 continue;
             }
             case ReadOutcome::menus:
-                return open_menus(state, MenuOrigin::menu_key);
+                return LoopStep::open_menus;
             case ReadOutcome::end_program:
                 return LoopStep::end;
         }

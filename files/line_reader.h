@@ -14,7 +14,8 @@
 namespace tuvo {
 
 // Reads one line at the prompt; returns the loop step to resume at, with the
-// input line filled and the history mark set when it is RunInputLine.
+// input line filled and the history mark set when it is RunInputLine
+// (OpenMenus for the menu key: the menus may start any command).
 LoopStep read_keyboard_line(ProgramState& state);
 
 // Edits line in edit mode at the cursor's row (the stored-commands screen's editor).

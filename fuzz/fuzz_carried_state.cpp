@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay/hand_over/carried_state.h"
+#include "command/hand_over/carried_state.h"
 #include "screen/screen.h"
 
 namespace {

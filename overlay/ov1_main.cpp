@@ -5,12 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "command/hand_over/hand_over.h"
 #include "command/main_loop.h"
 #include "command/session.h"
 #include "command/shell/shell_command.h"
 #include "command/vocabulary/execution_context.h"
 #include "command/vocabulary/messages.h"
-#include "overlay/hand_over/hand_over.h"
 #include "platform/program_chain.h"
 #include "platform/termination.h"
 

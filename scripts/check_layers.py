@@ -12,7 +12,7 @@ except command/'s, which are levels of their own):
                                context and the handles it holds (command file, spool file)
   3 system/                    selection, file search, drives, disks, configuration, the
                                program files, the system information
-  4 overlay/hand_over/         the carried state and the hand-over between the two programs
+  4 command/hand_over/         the carried state and the hand-over between the two programs
   5 files/ tools/              the features: one level, so that they may include each other
     command/shell/             (the file list starts the viewer and the editor, help reads
     command/viewer/            text as the viewer does, the viewer prints through the
@@ -36,7 +36,7 @@ LAYERS = [
     ("screen/", 1),
     ("command/vocabulary/", 2),
     ("system/", 3),
-    ("overlay/hand_over/", 4),
+    ("command/hand_over/", 4),
     ("files/", 5),
     ("tools/", 5),
     ("command/shell/", 5),

@@ -11,7 +11,7 @@
 #include "command/viewer/open_file_source.h"
 #include "command/viewer/viewer.h"
 #include "command/vocabulary/messages.h"
-#include "files/list_browser.h"
+#include "screen/list_browser.h"
 #include "screen/questions.h"
 #include "system/program_files.h"
 #include "tools/help_file.h"

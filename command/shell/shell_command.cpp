@@ -7,11 +7,11 @@
 #include <cctype>
 #include <optional>
 
+#include "command/hand_over/hand_over.h"
 #include "command/shell/shell_out.h"
 #include "command/shell/timing_line.h"
 #include "command/vocabulary/execution_context.h"
 #include "command/vocabulary/messages.h"
-#include "overlay/hand_over/hand_over.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/text.h"

@@ -28,7 +28,15 @@ namespace tuvo {
 enum class HistoryMark { record, replace_newest, do_not_record };
 
 // The named points at which other parts of the program resume the main loop.
-enum class LoopStep { next_piece, read_next_line, run_input_line, split_input_line, end };
+// open_menus: the menu key at the prompt, whose menus the main loop opens.
+enum class LoopStep {
+    next_piece,
+    read_next_line,
+    run_input_line,
+    split_input_line,
+    open_menus,
+    end
+};
 
 struct CommandHistory {
     static constexpr std::size_t kEntries = 10;

@@ -6,10 +6,10 @@
 #include <array>
 #include <vector>
 
-#include "files/list_browser.h"
 #include "files/tree/key_summary.h"
 #include "platform/attributes.h"
 #include "platform/dos_names.h"
+#include "screen/list_browser.h"
 #include "system/drive_services.h"
 
 namespace tuvo {

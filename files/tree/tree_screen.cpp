@@ -6,10 +6,10 @@
 #include <string>
 
 #include "command/vocabulary/file_entry.h"
-#include "files/list_browser.h"
 #include "files/tree/directory_tree.h"
 #include "files/tree/key_summary.h"
 #include "screen/field_entry.h"
+#include "screen/list_browser.h"
 #include "screen/questions.h"
 
 namespace tuvo {

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
+#include "command/hand_over/carried_state.h"
 #include "command/vocabulary/options.h"
 #include "command/vocabulary/program_state.h"
-#include "overlay/hand_over/carried_state.h"
 
 namespace tuvo {
 

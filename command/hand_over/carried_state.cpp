@@ -2,7 +2,7 @@
 // with a 32-bit length, fields in one fixed order. The reader checks every
 // length and range against the bytes that are there, so a truncated or foreign
 // block is refused instead of being half-applied.
-#include "overlay/hand_over/carried_state.h"
+#include "command/hand_over/carried_state.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Capturing and applying the carried state.
-#include "overlay/hand_over/hand_over.h"
+#include "command/hand_over/hand_over.h"
 
 #include "platform/environment.h"
 #include "platform/program_chain.h"

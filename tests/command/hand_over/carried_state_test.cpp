@@ -1,5 +1,5 @@
 // The carried state survives encoding whole, and a damaged block is refused.
-#include "overlay/hand_over/carried_state.h"
+#include "command/hand_over/carried_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The list browser: painting, key reading and dispatch by key-set position,
 // the common movement keys with one-line scrolling of the list window, paging
 // and the letter search.
-#include "files/list_browser.h"
+#include "screen/list_browser.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The list browser with a plain line style over a table of names: painting a
 // full and a short page, one-line scrolling that leaves the rest of the screen
 // alone, paging at the ends, and the letter search.
-#include "files/list_browser.h"
+#include "screen/list_browser.h"
 
 #include <gtest/gtest.h>
 
